@@ -1,0 +1,17 @@
+// The 16-bit members on MMX registers: all eight operations, four orders, two ranges.
+#include "coefficient_tables.h"
+#include "kernel_common.h"
+#include "pixel_kernels.h"
+#include "mmx/rgb_to_444.h"
+#include "mmx/rgb_to_yuy2.h"
+#include "mmx/yuv444_to_rgb.h"
+#include "mmx/yuy2_to_rgb.h"
+
+alignas(16) extern const CoefFile<CoefTail16> kTableFileMmx16 = COEF_TABLE_FILE(COEF_TAIL16(COEF_X64));
+
+#define PK_DEPTH 16
+#define PK_ISA Mmx
+#define PK_IMPL mmx
+#define PK_TABLE_FILE kTableFileMmx16
+#define PK_FORM x64
+#include "kernel_instances.inc"

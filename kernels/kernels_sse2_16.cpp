@@ -1,0 +1,17 @@
+// The 16-bit members on SSE2 registers: all eight operations, four orders, two ranges.
+#include "coefficient_tables.h"
+#include "kernel_common.h"
+#include "pixel_kernels.h"
+#include "sse2/rgb_to_444.h"
+#include "sse2/rgb_to_yuy2.h"
+#include "sse2/yuv444_to_rgb.h"
+#include "sse2/yuy2_to_rgb.h"
+
+alignas(16) extern const CoefFile<CoefTail16> kTableFileSse2_16 = COEF_TABLE_FILE(COEF_TAIL16(COEF_X128));
+
+#define PK_DEPTH 16
+#define PK_ISA Sse2
+#define PK_IMPL sse2
+#define PK_TABLE_FILE kTableFileSse2_16
+#define PK_FORM x128
+#include "kernel_instances.inc"

@@ -1,0 +1,24 @@
+// 4:4:4:4 back to RGB.
+#pragma once
+
+#include "../coefficient_tables.h"
+#include "../kernel_common.h"
+#include "../pixel_kernels.h"
+
+namespace sse2 {
+
+// Not written yet: rejects every call.
+template <Order O, int Depth, Range R, class Tail>
+PK_INLINE int VuyaToRgb(const CoefHalf& h, const Tail& t, PK_PARAMS_FN) {
+    (void)h; (void)t;
+    return -1;
+}
+
+// Not written yet: rejects every call.
+template <Order O, int Depth, Range R, class Tail>
+PK_INLINE int AyuvToRgb(const CoefHalf& h, const Tail& t, PK_PARAMS_FN) {
+    (void)h; (void)t;
+    return -1;
+}
+
+}  // namespace sse2

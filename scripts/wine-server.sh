@@ -1,0 +1,26 @@
+#!/bin/sh
+# start PREFIX: makes the prefix once (null graphics driver, no crash dialog),
+#               then starts a persistent server and Wine's helper processes
+#               with every stream detached, so no test's pipe is held open.
+# stop PREFIX:  stops that prefix's server and everything it started.
+set -u
+cmd="$1"; export WINEPREFIX="$2"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+case "$cmd" in
+start)
+    if [ ! -f "$WINEPREFIX/.ready" ]; then
+        rm -rf "$WINEPREFIX"
+        wineboot -i </dev/null >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.ready"
+    fi
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+    ;;
+stop)
+    wineserver -k </dev/null >/dev/null 2>&1
+    ;;
+esac
+exit 0
