@@ -1,0 +1,49 @@
+#include "buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+HRESULT Buffer::Create(DWORD size, IVrxBuffer** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    Buffer* buffer = new (std::nothrow) Buffer;
+    if (!buffer) return E_OUTOFMEMORY;
+    buffer->m_data = static_cast<BYTE*>(malloc(size ? size : 1));
+    if (!buffer->m_data) {
+        buffer->Release();
+        return E_OUTOFMEMORY;
+    }
+    buffer->m_size = size;
+    memset(buffer->m_data, 0xA5, size);
+    *out = buffer;
+    return S_OK;
+}
+
+Buffer::~Buffer() { free(m_data); }
+
+HRESULT Buffer::QueryInterface(REFIID iid, void** out)
+{
+    if (!out) return E_POINTER;
+    if (!IsEqualGUID(iid, IID_IUnknown)) {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    *out = static_cast<IVrxBuffer*>(this);
+    AddRef();
+    return S_OK;
+}
+
+ULONG Buffer::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+
+ULONG Buffer::Release()
+{
+    LONG refs = InterlockedDecrement(&m_refs);
+    if (refs == 0) delete this;
+    return static_cast<ULONG>(refs);
+}
+
+BYTE* Buffer::GetData() { return m_data; }
+
+DWORD Buffer::GetSize() { return m_size; }

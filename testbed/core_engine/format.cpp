@@ -1,0 +1,127 @@
+#include "format.h"
+
+#include <new>
+
+HRESULT Format::Create(const FormatFields& fields, IVrxFormat** out)
+{
+    if (!out) return E_POINTER;
+    *out = new (std::nothrow) Format(fields);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT Format::QueryInterface(REFIID iid, void** out)
+{
+    if (!out) return E_POINTER;
+    if (IsEqualGUID(iid, IID_IUnknown)) {
+        *out = static_cast<IVrxFormat*>(this);
+    } else if (IsEqualGUID(iid, IID_ITestbedFormat)) {
+        *out = static_cast<ITestbedFormat*>(this);
+    } else {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG Format::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+
+ULONG Format::Release()
+{
+    LONG refs = InterlockedDecrement(&m_refs);
+    if (refs == 0) delete this;
+    return static_cast<ULONG>(refs);
+}
+
+SIZE* Format::GetSize(SIZE* size)
+{
+    if (size) *size = SIZE{m_fields.width, m_fields.height};
+    return size;
+}
+
+RECT* Format::GetRect(RECT* rect)
+{
+    if (rect) *rect = m_fields.rect;
+    return rect;
+}
+
+int* Format::GetAspect(int* aspect)
+{
+    if (aspect) {
+        aspect[0] = m_fields.aspectX;
+        aspect[1] = m_fields.aspectY;
+    }
+    return aspect;
+}
+
+HRESULT Format::GetRate(Rational* rate)
+{
+    if (!rate) return E_POINTER;
+    *rate = m_fields.rate;
+    return S_OK;
+}
+
+int Format::GetScanType() { return m_fields.scanType; }
+
+HRESULT Format::SetBitCount(int bitCount)
+{
+    m_fields.bitCount = bitCount;
+    return S_OK;
+}
+
+HRESULT Format::SetSize(int cx, int cy)
+{
+    m_fields.width = cx;
+    m_fields.height = cy;
+    return S_OK;
+}
+
+HRESULT Format::SetRect(int left, int top, int right, int bottom)
+{
+    m_fields.rect = RECT{left, top, right, bottom};
+    return S_OK;
+}
+
+HRESULT Format::SetAspect(int x, int y)
+{
+    m_fields.aspectX = x;
+    m_fields.aspectY = y;
+    return S_OK;
+}
+
+HRESULT Format::SetFourCC(DWORD fourcc)
+{
+    m_fields.fourcc = fourcc;
+    return S_OK;
+}
+
+HRESULT Format::SetScanType(int scanType)
+{
+    m_fields.scanType = scanType;
+    return S_OK;
+}
+
+HRESULT Format::Clone(IVrxFormat** out)
+{
+    TestbedLog("Clone");
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    HRESULT hr = TestbedTakeFailure(TestbedCallFormatClone);
+    if (FAILED(hr)) return hr;
+    return Create(m_fields, out);
+}
+
+void Format::GetFields(FormatFields* fields)
+{
+    if (fields) *fields = m_fields;
+}
+
+bool ReadFormatFields(IVrxFormat* format, FormatFields* fields)
+{
+    ITestbedFormat* own = nullptr;
+    if (!format || FAILED(format->QueryInterface(IID_ITestbedFormat, reinterpret_cast<void**>(&own))))
+        return false;
+    own->GetFields(fields);
+    own->Release();
+    return true;
+}
