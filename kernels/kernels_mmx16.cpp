@@ -7,8 +7,6 @@
 #include "mmx/yuv444_to_rgb.h"
 #include "mmx/yuy2_to_rgb.h"
 
-alignas(16) extern const CoefFile<CoefTail16> kTableFileMmx16 = COEF_TABLE_FILE(COEF_TAIL16(COEF_X64));
-
 #define PK_DEPTH 16
 #define PK_ISA Mmx
 #define PK_IMPL mmx

@@ -7,8 +7,6 @@
 #include "mmx/yuv444_to_rgb.h"
 #include "mmx/yuy2_to_rgb.h"
 
-alignas(16) extern const CoefFile<CoefTail8> kTableFileMmx8 = COEF_TABLE_FILE(COEF_TAIL8(COEF_X64));
-
 #define PK_DEPTH 8
 #define PK_ISA Mmx
 #define PK_IMPL mmx

@@ -7,8 +7,6 @@
 #include "sse2/yuv444_to_rgb.h"
 #include "sse2/yuy2_to_rgb.h"
 
-alignas(16) extern const CoefFile<CoefTail16> kTableFileSse2_16 = COEF_TABLE_FILE(COEF_TAIL16(COEF_X128));
-
 #define PK_DEPTH 16
 #define PK_ISA Sse2
 #define PK_IMPL sse2

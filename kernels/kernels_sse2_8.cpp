@@ -7,8 +7,6 @@
 #include "sse2/yuv444_to_rgb.h"
 #include "sse2/yuy2_to_rgb.h"
 
-alignas(16) extern const CoefFile<CoefTail8> kTableFileSse2_8 = COEF_TABLE_FILE(COEF_TAIL8(COEF_X128));
-
 #define PK_DEPTH 8
 #define PK_ISA Sse2
 #define PK_IMPL sse2
