@@ -17,3 +17,7 @@ template <> struct ChannelPos<Order::Abgr> { static constexpr int A = 0, B = 1, 
 
 // Alpha is the first channel of Argb and Abgr, the last of Bgra and Rgba.
 template <Order O> constexpr bool kAlphaFirst = (O == Order::Argb || O == Order::Abgr);
+
+// Size rules, tested before any memory access: 4:2:2 lines hold whole pairs.
+PK_INLINE bool Size422Ok(unsigned width, unsigned lines) { return lines != 0 && width >= 2 && (width & 1) == 0; }
+PK_INLINE bool Size444Ok(unsigned width, unsigned lines) { return lines != 0 && width != 0; }

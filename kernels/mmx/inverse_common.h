@@ -14,6 +14,7 @@
 
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
+#include "../table_access.h"
 
 namespace mmx {
 namespace inv {
@@ -31,14 +32,6 @@ PK_INLINE void Store64(uint8_t* p, __m64 v) { *reinterpret_cast<Unaligned64*>(p)
 
 // A table entry in its 64-bit form (becomes a memory operand).
 PK_INLINE __m64 Entry(const CoefEntry& e) { return *reinterpret_cast<const __m64*>(&e); }
-
-template <Order O>
-PK_INLINE const CoefInverse& InverseBlock(const CoefHalf& h) {
-    if constexpr (O == Order::Bgra) return h.kInvBgra;
-    else if constexpr (O == Order::Rgba) return h.kInvRgba;
-    else if constexpr (O == Order::Argb) return h.kInvArgb;
-    else return h.kInvAbgr;
-}
 
 // Chroma terms plus offsets of one pixel's chroma, given as its two chroma
 // words twice in the order that the weight entries w01, w23 expect.

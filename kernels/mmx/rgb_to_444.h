@@ -10,7 +10,7 @@
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
 #include "../pixel_kernels.h"
-#include "../table_reads.h"
+#include "../table_access.h"
 
 namespace mmx {
 namespace rgb444_detail {
@@ -19,13 +19,6 @@ namespace rgb444_detail {
 enum class Layout { Vuya, Ayuv };
 
 PK_INLINE __m64 Entry(const CoefEntry& e) { return *reinterpret_cast<const __m64*>(&e); }
-
-// Forward rows Y, Cb, Cr of an order.
-template <Order O> PK_INLINE const CoefEntry* FwdRows(const CoefHalf& h);
-template <> PK_INLINE const CoefEntry* FwdRows<Order::Bgra>(const CoefHalf& h) { return h.kFwdBgra; }
-template <> PK_INLINE const CoefEntry* FwdRows<Order::Rgba>(const CoefHalf& h) { return h.kFwdRgba; }
-template <> PK_INLINE const CoefEntry* FwdRows<Order::Argb>(const CoefHalf& h) { return h.kFwdArgb; }
-template <> PK_INLINE const CoefEntry* FwdRows<Order::Abgr>(const CoefHalf& h) { return h.kFwdAbgr; }
 
 PK_INLINE __m64 Load8Bytes(const uint8_t* p) {
     __m64 v;
@@ -99,12 +92,11 @@ PK_INLINE __m64 Convert(__m64 px, const CoefEntry* fwd, __m64 yBias, __m64 chrom
 
 template <Order O, int Depth, Layout L, class Tail>
 PK_INLINE int RgbTo444(const CoefHalf& bound, const Tail& tail, PK_PARAMS_FN) {
-    if (width == 0 || lines == 0) return -1;
+    if (!Size444Ok(width, lines)) return -1;
 
-    const CoefFile<Tail>& file = TableFileOf(tail);
-    const char* const base = OpaqueTableBase(file);
-    const CoefHalf& h = ReadFrom(base, file, bound);
-    const Tail& t = ReadFrom(base, file, tail);
+    const Bound<Tail> b = Opaque(bound, tail);
+    const CoefHalf& h = b.h;
+    const Tail& t = b.t;
     const CoefEntry* fwd = FwdRows<O>(h);
     constexpr int kSrcPixel = Depth / 2;  // bytes
     const unsigned pairs = width / 2;

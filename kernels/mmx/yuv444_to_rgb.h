@@ -4,7 +4,7 @@
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
 #include "../pixel_kernels.h"
-#include "../inverse_bound.h"
+#include "../table_access.h"
 #include "inverse_common.h"
 
 namespace mmx {
@@ -34,8 +34,8 @@ PK_INLINE __m64 SourceAlpha(const Tail& t, __m64 raw) {
 
 template <bool Vuya, Order O, int Depth, Range R, class Tail>
 PK_INLINE int Yuv444ToRgb(const CoefHalf& bound, const Tail& tail, PK_PARAMS_FN) {
-    if (lines == 0 || width == 0) return -1;
-    const inverse_bound::Bound<Tail> b = inverse_bound::Opaque(bound, tail);
+    if (!Size444Ok(width, lines)) return -1;
+    const Bound<Tail> b = Opaque(bound, tail);
     const CoefHalf& h = b.h;
     const Tail& t = b.t;
     using Out = RgbOut<O, Depth, R>;

@@ -4,7 +4,7 @@
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
 #include "../pixel_kernels.h"
-#include "../inverse_bound.h"
+#include "../table_access.h"
 #include "inverse_common.h"
 
 namespace mmx {
@@ -37,8 +37,8 @@ PK_INLINE __m64 KeyAlpha(const Tail& t, __m64 keys, __m64 zero) {
 
 template <Order O, int Depth, Range R, class Tail>
 PK_INLINE int Yuy2ToRgb(const CoefHalf& bound, const Tail& tail, PK_PARAMS_ALPHA) {
-    if (lines == 0 || width < 2 || (width & 1) != 0) return -1;
-    const inverse_bound::Bound<Tail> b = inverse_bound::Opaque(bound, tail);
+    if (!Size422Ok(width, lines)) return -1;
+    const Bound<Tail> b = Opaque(bound, tail);
     const CoefHalf& h = b.h;
     const Tail& t = b.t;
     using Out = inv::RgbOut<O, Depth, R>;
@@ -70,8 +70,8 @@ PK_INLINE int Yuy2ToRgb(const CoefHalf& bound, const Tail& tail, PK_PARAMS_ALPHA
 
 template <Order O, int Depth, Range R, class Tail>
 PK_INLINE int Yuy2KeyToRgb(const CoefHalf& bound, const Tail& tail, PK_PARAMS_KEYIN) {
-    if (lines == 0 || width < 2 || (width & 1) != 0) return -1;
-    const inverse_bound::Bound<Tail> b = inverse_bound::Opaque(bound, tail);
+    if (!Size422Ok(width, lines)) return -1;
+    const Bound<Tail> b = Opaque(bound, tail);
     const CoefHalf& h = b.h;
     const Tail& t = b.t;
     using Out = inv::RgbOut<O, Depth, R>;

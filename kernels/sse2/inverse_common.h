@@ -13,6 +13,7 @@
 
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
+#include "../table_access.h"
 
 namespace sse2 {
 namespace inv {
@@ -32,14 +33,6 @@ PK_INLINE void Store128(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_ca
 
 // A table entry in its 128-bit form (16-byte aligned: becomes a memory operand).
 PK_INLINE __m128i Entry(const CoefEntry& e) { return _mm_load_si128(reinterpret_cast<const __m128i*>(&e)); }
-
-template <Order O>
-PK_INLINE const CoefInverse& InverseBlock(const CoefHalf& h) {
-    if constexpr (O == Order::Bgra) return h.kInvBgra;
-    else if constexpr (O == Order::Rgba) return h.kInvRgba;
-    else if constexpr (O == Order::Argb) return h.kInvArgb;
-    else return h.kInvAbgr;
-}
 
 // Chroma terms plus offsets of two pixels P and Q. `pairs` holds P's two
 // chroma words twice in words 0..3 and Q's in words 4..7, in the order that

@@ -11,7 +11,7 @@
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
 #include "../pixel_kernels.h"
-#include "../table_reads.h"
+#include "../table_access.h"
 
 namespace sse2 {
 namespace rgb444_detail {
@@ -20,13 +20,6 @@ namespace rgb444_detail {
 enum class Layout { Vuya, Ayuv };
 
 PK_INLINE __m128i Entry(const CoefEntry& e) { return _mm_load_si128(reinterpret_cast<const __m128i*>(&e)); }
-
-// Forward rows Y, Cb, Cr of an order.
-template <Order O> PK_INLINE const CoefEntry* FwdRows(const CoefHalf& h);
-template <> PK_INLINE const CoefEntry* FwdRows<Order::Bgra>(const CoefHalf& h) { return h.kFwdBgra; }
-template <> PK_INLINE const CoefEntry* FwdRows<Order::Rgba>(const CoefHalf& h) { return h.kFwdRgba; }
-template <> PK_INLINE const CoefEntry* FwdRows<Order::Argb>(const CoefHalf& h) { return h.kFwdArgb; }
-template <> PK_INLINE const CoefEntry* FwdRows<Order::Abgr>(const CoefHalf& h) { return h.kFwdAbgr; }
 
 // The 64-bit form of the bound half. The 2-pixel step of 16-bit sources takes
 // its biases from there; only its low half is used.
@@ -114,13 +107,12 @@ PK_INLINE __m128i Convert(__m128i px, const CoefEntry* fwd, __m128i yBias, __m12
 
 template <Order O, int Depth, Range R, Layout L, class Tail>
 PK_INLINE int RgbTo444(const CoefHalf& bound, const Tail& tail, PK_PARAMS_FN) {
-    if (width == 0 || lines == 0) return -1;
+    if (!Size444Ok(width, lines)) return -1;
 
-    const CoefFile<Tail>& file = TableFileOf(tail);
-    const char* const base = OpaqueTableBase(file);
-    const CoefHalf& h = ReadFrom(base, file, bound);
-    const CoefHalf& pairBiases = ReadFrom(base, file, Depth == 16 ? Form64<R>(file, bound) : bound);
-    const Tail& t = ReadFrom(base, file, tail);
+    const Bound<Tail> b = Opaque(bound, tail);
+    const CoefHalf& h = b.h;
+    const CoefHalf& pairBiases = b.Rebase(Depth == 16 ? Form64<R>(TableFileOf(tail), bound) : bound, tail);
+    const Tail& t = b.t;
     const CoefEntry* fwd = FwdRows<O>(h);
     constexpr int kSrcPixel = Depth / 2;  // bytes
     const unsigned quads = width / 4;

@@ -13,7 +13,7 @@
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
 #include "../pixel_kernels.h"
-#include "../rgb_to_yuy2_common.h"
+#include "../table_access.h"
 
 namespace sse2 {
 namespace yuy2_detail {
@@ -121,10 +121,10 @@ PK_INLINE Quad LoadQuad(const uint8_t* s) {
 template <Order O, int Depth, bool WithKey, class Tail>
 PK_INLINE int Convert(const CoefHalf& bound, const Tail& tail, const void* src, void* dst, void* keyDst,
                       unsigned width, unsigned lines, int srcSkip, int dstSkip, int keySkip) {
-    if (!yuy2_forward::SizeOk(width, lines)) return -1;
+    if (!Size422Ok(width, lines)) return -1;
 
-    const yuy2_forward::Bound<Tail> b = yuy2_forward::Opaque(bound, tail);
-    const CoefEntry* const fwd = yuy2_forward::FwdRows<O>(b.h);
+    const Bound<Tail> b = Opaque(bound, tail);
+    const CoefEntry* const fwd = FwdRows<O>(b.h);
     constexpr int kStepSrc = 4 * Depth / 2;  // source bytes of a 4-pixel step
     const unsigned quads = width / 4;
     const bool pair = (width & 2) != 0;
