@@ -66,6 +66,8 @@ const BenchCase kCases[] = {
      }},
     {"Yuy2ToRgb_Bgra8_Studio_Sse2", 2,
      [](const Frame& f) { return bt709::Yuy2ToRgb_Bgra8_Studio_Sse2(f.src, 255, f.dst, f.width, f.height, 0, 0); }},
+    {"RgbToVuya_Bgra8_Studio_Sse2", 4,
+     [](const Frame& f) { return bt709::RgbToVuya_Bgra8_Studio_Sse2(f.src, f.dst, f.width, f.height, 0, 0); }},
 };
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
