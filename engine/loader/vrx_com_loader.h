@@ -93,6 +93,11 @@ protected:
     // factory goes, and the library is freed when it says it may be.
     void ReleaseFactoryAndLibrary();
 
+    // The GetCoreInterface of each derived loader, for its own main interface:
+    // the class factory itself answers for it, and stays held.
+    template <class TMain>
+    HRESULT TakeMainInterface(REFIID iid, TMain** main);
+
     IClassFactory* m_classFactory = nullptr;
     HRESULT m_loadState = 1;  // 1: no load tried yet
 
@@ -204,6 +209,20 @@ void VRX_COM_LOADER_IMPL<TLoader>::ReleaseFactoryAndLibrary()
         FreeLibrary(s_module);
         s_module = nullptr;
     }
+}
+
+template <class TLoader>
+template <class TMain>
+HRESULT VRX_COM_LOADER_IMPL<TLoader>::TakeMainInterface(REFIID iid, TMain** main)
+{
+    if (*main) return S_OK;
+    HRESULT hr = GetClassFactory(nullptr);
+    if (FAILED(hr)) return hr;
+    m_classFactory->AddRef();
+    hr = m_classFactory->QueryInterface(iid, reinterpret_cast<void**>(main));
+    m_classFactory->Release();
+    if (FAILED(hr)) *main = nullptr;
+    return hr;
 }
 
 #undef VRX_COM_LOADER_IMPL

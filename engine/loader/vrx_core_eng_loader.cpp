@@ -19,15 +19,7 @@ const wchar_t* CVrxCoreEngLoader::GetAltDllName() { return L"../../../WIN32/Rele
 
 HRESULT CVrxCoreEngLoader::GetCoreInterface()
 {
-    if (m_coreEng) return S_OK;
-    HRESULT hr = GetClassFactory(nullptr);
-    if (FAILED(hr)) return hr;
-    // The class factory itself answers for the main interface.
-    m_classFactory->AddRef();
-    hr = m_classFactory->QueryInterface(IID_IVrxCoreEng, reinterpret_cast<void**>(&m_coreEng));
-    m_classFactory->Release();
-    if (FAILED(hr)) m_coreEng = nullptr;
-    return hr;
+    return TakeMainInterface(IID_IVrxCoreEng, &m_coreEng);
 }
 
 HRESULT CVrxCoreEngLoader::CreateObject(const char* file, int line, const CLSID* clsid, void** out)

@@ -77,18 +77,7 @@ const wchar_t* CVrxCoreLoader::GetAltDllName()
     return m_altPath ? m_altPath : kCoreDllName;
 }
 
-HRESULT CVrxCoreLoader::GetCoreInterface()
-{
-    if (m_core) return S_OK;
-    HRESULT hr = GetClassFactory(nullptr);
-    if (FAILED(hr)) return hr;
-    // The class factory itself answers for the main interface; it stays held.
-    m_classFactory->AddRef();
-    hr = m_classFactory->QueryInterface(IID_IVrxCore, reinterpret_cast<void**>(&m_core));
-    m_classFactory->Release();
-    if (FAILED(hr)) m_core = nullptr;
-    return hr;
-}
+HRESULT CVrxCoreLoader::GetCoreInterface() { return TakeMainInterface(IID_IVrxCore, &m_core); }
 
 HRESULT CVrxCoreLoader::CreateObject(const char* file, int line, const CLSID* clsid, void** out)
 {

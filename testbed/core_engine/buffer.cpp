@@ -25,24 +25,12 @@ Buffer::~Buffer() { free(m_data); }
 
 HRESULT Buffer::QueryInterface(REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
-    if (!IsEqualGUID(iid, IID_IUnknown)) {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IVrxBuffer*>(this);
-    AddRef();
-    return S_OK;
+    return AnswerQuery(IsEqualGUID(iid, IID_IUnknown) ? this : nullptr, out);
 }
 
-ULONG Buffer::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+ULONG Buffer::AddRef() { return m_refs.AddRef(); }
 
-ULONG Buffer::Release()
-{
-    LONG refs = InterlockedDecrement(&m_refs);
-    if (refs == 0) delete this;
-    return static_cast<ULONG>(refs);
-}
+ULONG Buffer::Release() { return m_refs.Release([this] { delete this; }); }
 
 BYTE* Buffer::GetData() { return m_data; }
 

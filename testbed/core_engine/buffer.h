@@ -2,6 +2,7 @@
 // a test sees whether it was cleared.
 #pragma once
 
+#include "ref_count.h"
 #include "testbed_state.h"
 #include "vrx/ivrx_buffer.h"
 
@@ -26,8 +27,7 @@ private:
     Buffer() = default;
     ~Buffer();
 
-    LiveObject<TestbedKindBuffer> m_live;
-    LONG m_refs = 1;
+    RefCount<TestbedKindBuffer> m_refs;
     BYTE* m_data = nullptr;
     DWORD m_size = 0;
 };

@@ -1,11 +1,29 @@
 #include "core_object.h"
 
+#include <cstdio>
+#include <initializer_list>
 #include <new>
 
 #include "image.h"
 #include "main_class.h"
 #include "video_processors.h"
 #include "vrx/vrx_ids.h"
+
+namespace {
+
+// A main-interface slot known only by its argument count: logged as
+// "Op<slot> <arguments>", answered with its own number as a success code.
+HRESULT AnswerUnknownSlot(int slot, std::initializer_list<ULONG_PTR> args)
+{
+    char line[128];
+    size_t used = static_cast<size_t>(snprintf(line, sizeof line, "Op%d", slot));
+    for (ULONG_PTR arg : args)
+        if (used < sizeof line) used += snprintf(line + used, sizeof line - used, " %lu", arg);
+    TestbedLog("%s", line);
+    return slot;
+}
+
+}  // namespace
 
 HRESULT CoreObject::Create(REFIID iid, void** out)
 {
@@ -30,30 +48,23 @@ HRESULT CoreObject::FindInterface(REFIID iid, void** out)
 {
     if (!out) return E_POINTER;
     *out = nullptr;
+    IUnknown* found = nullptr;
     if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IClassFactory)) {
-        *out = static_cast<IClassFactory*>(this);
+        found = static_cast<IClassFactory*>(this);
     } else if (IsEqualGUID(iid, MainInterfaceId())) {
         HRESULT hr = TestbedTakeFailure(TestbedCallQueryMainInterface);
         if (FAILED(hr)) return hr;
         if (IsEqualGUID(iid, IID_IVrxCore))
-            *out = static_cast<IVrxCore*>(this);
+            found = static_cast<IVrxCore*>(this);
         else
-            *out = static_cast<IVrxCoreEng*>(this);
-    } else {
-        return E_NOINTERFACE;
+            found = static_cast<IVrxCoreEng*>(this);
     }
-    AddRef();
-    return S_OK;
+    return AnswerQuery(found, out);
 }
 
-ULONG CoreObject::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+ULONG CoreObject::AddRef() { return m_refs.AddRef(); }
 
-ULONG CoreObject::Release()
-{
-    LONG refs = InterlockedDecrement(&m_refs);
-    if (refs == 0) delete this;
-    return static_cast<ULONG>(refs);
-}
+ULONG CoreObject::Release() { return m_refs.Release([this] { delete this; }); }
 
 HRESULT CoreObject::CreateInstance(IUnknown* outer, REFIID iid, void** out)
 {
@@ -106,55 +117,37 @@ HRESULT CoreObject::CreateImage(IVrxFormat* format, int flag, IVrxImage** out)
 
 HRESULT CoreObject::Op6(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d)
 {
-    TestbedLog("Op6 %lu %lu %lu %lu", a, b, c, d);
-    return 6;
+    return AnswerUnknownSlot(6, {a, b, c, d});
 }
 
-HRESULT CoreObject::Op7(ULONG_PTR a, ULONG_PTR b)
-{
-    TestbedLog("Op7 %lu %lu", a, b);
-    return 7;
-}
+HRESULT CoreObject::Op7(ULONG_PTR a, ULONG_PTR b) { return AnswerUnknownSlot(7, {a, b}); }
 
 HRESULT CoreObject::Op8(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d, ULONG_PTR e)
 {
-    TestbedLog("Op8 %lu %lu %lu %lu %lu", a, b, c, d, e);
-    return 8;
+    return AnswerUnknownSlot(8, {a, b, c, d, e});
 }
 
 HRESULT CoreObject::Op10(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d, ULONG_PTR e,
                          ULONG_PTR f)
 {
-    TestbedLog("Op10 %lu %lu %lu %lu %lu %lu", a, b, c, d, e, f);
-    return 10;
+    return AnswerUnknownSlot(10, {a, b, c, d, e, f});
 }
 
 HRESULT CoreObject::Op11(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d)
 {
-    TestbedLog("Op11 %lu %lu %lu %lu", a, b, c, d);
-    return 11;
+    return AnswerUnknownSlot(11, {a, b, c, d});
 }
 
 HRESULT CoreObject::Op12(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c)
 {
-    TestbedLog("Op12 %lu %lu %lu", a, b, c);
-    return 12;
+    return AnswerUnknownSlot(12, {a, b, c});
 }
 
-HRESULT CoreObject::Op13(ULONG_PTR a)
-{
-    TestbedLog("Op13 %lu", a);
-    return 13;
-}
+HRESULT CoreObject::Op13(ULONG_PTR a) { return AnswerUnknownSlot(13, {a}); }
 
 HRESULT CoreObject::Op14(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c)
 {
-    TestbedLog("Op14 %lu %lu %lu", a, b, c);
-    return 14;
+    return AnswerUnknownSlot(14, {a, b, c});
 }
 
-HRESULT CoreObject::Op15(ULONG_PTR a)
-{
-    TestbedLog("Op15 %lu", a);
-    return 15;
-}
+HRESULT CoreObject::Op15(ULONG_PTR a) { return AnswerUnknownSlot(15, {a}); }

@@ -5,6 +5,7 @@
 
 #include <unknwn.h>
 
+#include "ref_count.h"
 #include "testbed_state.h"
 #include "vrx/ivrx_core.h"
 #include "vrx/ivrx_core_eng.h"
@@ -50,6 +51,5 @@ private:
     // QueryInterface without the log line.
     HRESULT FindInterface(REFIID iid, void** out);
 
-    LiveObject<TestbedKindCore> m_live;
-    LONG m_refs = 1;
+    RefCount<TestbedKindCore> m_refs;
 };

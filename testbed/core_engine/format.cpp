@@ -11,27 +11,17 @@ HRESULT Format::Create(const FormatFields& fields, IVrxFormat** out)
 
 HRESULT Format::QueryInterface(REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
-    if (IsEqualGUID(iid, IID_IUnknown)) {
-        *out = static_cast<IVrxFormat*>(this);
-    } else if (IsEqualGUID(iid, IID_ITestbedFormat)) {
-        *out = static_cast<ITestbedFormat*>(this);
-    } else {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
+    IUnknown* found = nullptr;
+    if (IsEqualGUID(iid, IID_IUnknown))
+        found = static_cast<IVrxFormat*>(this);
+    else if (IsEqualGUID(iid, IID_ITestbedFormat))
+        found = static_cast<ITestbedFormat*>(this);
+    return AnswerQuery(found, out);
 }
 
-ULONG Format::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+ULONG Format::AddRef() { return m_refs.AddRef(); }
 
-ULONG Format::Release()
-{
-    LONG refs = InterlockedDecrement(&m_refs);
-    if (refs == 0) delete this;
-    return static_cast<ULONG>(refs);
-}
+ULONG Format::Release() { return m_refs.Release([this] { delete this; }); }
 
 SIZE* Format::GetSize(SIZE* size)
 {

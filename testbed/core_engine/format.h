@@ -1,6 +1,7 @@
 // The testbed's IVrxFormat: plain fields behind the getters and setters.
 #pragma once
 
+#include "ref_count.h"
 #include "testbed_state.h"
 #include "vrx/ivrx_format.h"
 
@@ -81,8 +82,7 @@ private:
     explicit Format(const FormatFields& fields) : m_fields(fields) {}
     ~Format() = default;
 
-    LiveObject<TestbedKindFormat> m_live;
-    LONG m_refs = 1;
+    RefCount<TestbedKindFormat> m_refs;
     FormatFields m_fields;
 };
 

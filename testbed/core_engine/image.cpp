@@ -62,24 +62,12 @@ Image::~Image()
 
 HRESULT Image::QueryInterface(REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
-    if (!IsEqualGUID(iid, IID_IUnknown)) {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IVrxImage*>(this);
-    AddRef();
-    return S_OK;
+    return AnswerQuery(IsEqualGUID(iid, IID_IUnknown) ? this : nullptr, out);
 }
 
-ULONG Image::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+ULONG Image::AddRef() { return m_refs.AddRef(); }
 
-ULONG Image::Release()
-{
-    LONG refs = InterlockedDecrement(&m_refs);
-    if (refs == 0) delete this;
-    return static_cast<ULONG>(refs);
-}
+ULONG Image::Release() { return m_refs.Release([this] { delete this; }); }
 
 int Image::GetBitCount() { return m_bitCount; }
 

@@ -2,6 +2,7 @@
 // a live format that supplies the active rectangle, pixel aspect and FourCC.
 #pragma once
 
+#include "ref_count.h"
 #include "testbed_state.h"
 #include "vrx/ivrx_image.h"
 
@@ -53,8 +54,7 @@ private:
     Image() = default;
     ~Image();
 
-    LiveObject<TestbedKindImage> m_live;
-    LONG m_refs = 1;
+    RefCount<TestbedKindImage> m_refs;
     int m_width = 0;
     int m_height = 0;
     int m_bitCount = 0;

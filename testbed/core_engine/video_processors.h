@@ -3,6 +3,7 @@
 // Convert, Blit and Fill work on whole images, whatever their active rectangles.
 #pragma once
 
+#include "ref_count.h"
 #include "testbed_state.h"
 #include "vrx/ivrx_video_processor.h"
 
@@ -11,58 +12,10 @@ HRESULT VideoConvert(IVrxImage* src, IVrxImage* dst);
 HRESULT VideoBlit(DWORD flags, IVrxImage* src, const RECT* rect, IVrxImage* dst);
 HRESULT VideoFill(DWORD value, DWORD flags, IVrxImage* dst);
 
-// IUnknown of a single-interface object that counts as one live object of Kind.
-template <class Iface, TestbedKind Kind>
-class SimpleComObject : public Iface {
+// Each interface with its placeholder slots answered; the slots that carry
+// the work stay to the processor class below.
+class VideoProcessor2Slots : public IVrxVideoProcessor2 {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        if (!IsEqualGUID(iid, IID_IUnknown)) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = static_cast<Iface*>(this);
-        this->AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override
-    {
-        return static_cast<ULONG>(InterlockedIncrement(&m_refs));
-    }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        LONG refs = InterlockedDecrement(&m_refs);
-        if (refs == 0) delete this;
-        return static_cast<ULONG>(refs);
-    }
-
-protected:
-    SimpleComObject() = default;
-    virtual ~SimpleComObject() = default;
-
-private:
-    LiveObject<Kind> m_live;
-    LONG m_refs = 1;
-};
-
-class VideoProcessor2 final
-    : public SimpleComObject<IVrxVideoProcessor2, TestbedKindVideoProcessor2> {
-public:
-    HRESULT STDMETHODCALLTYPE Convert(IVrxImage* src, IVrxImage* dst) override
-    {
-        return VideoConvert(src, dst);
-    }
-    HRESULT STDMETHODCALLTYPE Blit(DWORD flags, IVrxImage* src, const RECT* rect,
-                                   IVrxImage* dst) override
-    {
-        return VideoBlit(flags, src, rect, dst);
-    }
-    HRESULT STDMETHODCALLTYPE Fill(DWORD value, DWORD flags, IVrxImage* dst) override
-    {
-        return VideoFill(value, flags, dst);
-    }
-
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor2", 3)
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor2", 4)
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor2", 5)
@@ -101,23 +54,8 @@ public:
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor2", 40)
 };
 
-class VideoProcessor final
-    : public SimpleComObject<IVrxVideoProcessor, TestbedKindVideoProcessor> {
+class VideoProcessorSlots : public IVrxVideoProcessor {
 public:
-    HRESULT STDMETHODCALLTYPE Convert(IVrxImage* src, IVrxImage* dst) override
-    {
-        return VideoConvert(src, dst);
-    }
-    HRESULT STDMETHODCALLTYPE Blit(DWORD flags, IVrxImage* src, const RECT* rect,
-                                   IVrxImage* dst) override
-    {
-        return VideoBlit(flags, src, rect, dst);
-    }
-    HRESULT STDMETHODCALLTYPE Fill(DWORD value, DWORD flags, IVrxImage* dst) override
-    {
-        return VideoFill(value, flags, dst);
-    }
-
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor", 3)
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor", 4)
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor", 5)
@@ -143,3 +81,41 @@ public:
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor", 27)
     TESTBED_UNUSED_SLOT("IVrxVideoProcessor", 28)
 };
+
+// A video processor over one of the two interfaces, which fixes where IUnknown
+// and the work sit in its vtable; Kind is what it counts as while it lives.
+template <class Slots, TestbedKind Kind>
+class VideoProcessorOf final : public Slots {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        return AnswerQuery(IsEqualGUID(iid, IID_IUnknown) ? this : nullptr, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return m_refs.AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        return m_refs.Release([this] { delete this; });
+    }
+
+    HRESULT STDMETHODCALLTYPE Convert(IVrxImage* src, IVrxImage* dst) override
+    {
+        return VideoConvert(src, dst);
+    }
+    HRESULT STDMETHODCALLTYPE Blit(DWORD flags, IVrxImage* src, const RECT* rect,
+                                   IVrxImage* dst) override
+    {
+        return VideoBlit(flags, src, rect, dst);
+    }
+    HRESULT STDMETHODCALLTYPE Fill(DWORD value, DWORD flags, IVrxImage* dst) override
+    {
+        return VideoFill(value, flags, dst);
+    }
+
+private:
+    ~VideoProcessorOf() = default;
+
+    RefCount<Kind> m_refs;
+};
+
+using VideoProcessor2 = VideoProcessorOf<VideoProcessor2Slots, TestbedKindVideoProcessor2>;
+using VideoProcessor = VideoProcessorOf<VideoProcessorSlots, TestbedKindVideoProcessor>;

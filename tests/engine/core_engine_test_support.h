@@ -1,5 +1,6 @@
 // Shared helpers of the core-engine tests: where the test runs, the core
-// engine's installation key, and the proof that no testbed object is left.
+// engine's installation key, a request through a loader, and the proof that
+// no testbed object is left.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "testbed_core_engine.h"
+#include "vrx/ivrx_video_processor.h"
+#include "vrx/vrx_ids.h"
 
 // The folder of the running test executable, without a trailing backslash.
 inline std::wstring ExeDir()
@@ -45,6 +48,18 @@ inline void ExpectNoLiveTestbedObjects()
 {
     EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0) << "objects of VrxCore.DLL left";
     EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCoreEng.DLL"), 0) << "objects of VrxCoreEng.DLL left";
+}
+
+// A request through a core-engine loader that reaches the library: the first
+// video processor, made as the converter makes it and dropped again.
+template <class Loader>
+HRESULT CreateAndDropProcessor(Loader& loader)
+{
+    IVrxVideoProcessor2* processor = nullptr;
+    const HRESULT hr = loader.CreateObject(".\\Convert", 507, &CLSID_VrxVideoProcessor2,
+                                           reinterpret_cast<void**>(&processor));
+    if (processor) processor->Release();
+    return hr;
 }
 
 // True when `line` is in the log.

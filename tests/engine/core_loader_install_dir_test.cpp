@@ -143,11 +143,7 @@ TEST_F(InstallDirTest, MissingCoreLibraryFailsWithoutTheSecondLibrary)
     EXPECT_TRUE(eng.CallLog().empty());
 
     key_.SetString(goodDir);
-    IVrxVideoProcessor2* processor = nullptr;
-    EXPECT_EQ(loader.CreateObject(".\\Convert", 507, &CLSID_VrxVideoProcessor2,
-                                  reinterpret_cast<void**>(&processor)),
-              S_OK);
-    processor->Release();
+    EXPECT_EQ(CreateAndDropProcessor(loader), S_OK);
     loader.ReleaseCore();
 }
 

@@ -175,17 +175,12 @@ TEST_F(CoreLoaderTest, MainInterfaceFailuresAreReturnedWithoutFallBack)
 TEST_F(CoreLoaderTest, EarlyReleaseThenARequestReloads)
 {
     CVrxCoreLoader loader;
-    IVrxVideoProcessor2* processor = nullptr;
-    ASSERT_EQ(loader.CreateObject("x", 1, &CLSID_VrxVideoProcessor2, reinterpret_cast<void**>(&processor)),
-              S_OK);
-    processor->Release();
+    ASSERT_EQ(CreateAndDropProcessor(loader), S_OK);
     loader.ReleaseCore();
     EXPECT_EQ(GetModuleHandleW(L"VrxCore.DLL"), nullptr);
 
-    ASSERT_EQ(loader.CreateObject("x", 2, &CLSID_VrxVideoProcessor2, reinterpret_cast<void**>(&processor)),
-              S_OK);
+    ASSERT_EQ(CreateAndDropProcessor(loader), S_OK);
     EXPECT_NE(GetModuleHandleW(L"VrxCore.DLL"), nullptr);
-    processor->Release();
     loader.ReleaseCore();
     EXPECT_EQ(GetModuleHandleW(L"VrxCore.DLL"), nullptr);
 }
@@ -236,11 +231,7 @@ TEST_F(CoreLoaderTest, ProcessWideLoaderLoadsOnFirstRequest)
 {
     EXPECT_EQ(GetModuleHandleW(L"VrxCore.DLL"), nullptr);
     for (int round = 0; round < 2; ++round) {
-        IVrxVideoProcessor2* processor = nullptr;
-        ASSERT_EQ(g_coreLoader.CreateObject(".\\Convert", 507, &CLSID_VrxVideoProcessor2,
-                                            reinterpret_cast<void**>(&processor)),
-                  S_OK);
-        processor->Release();
+        ASSERT_EQ(CreateAndDropProcessor(g_coreLoader), S_OK);
         g_coreLoader.ReleaseCore();
         EXPECT_EQ(GetModuleHandleW(L"VrxCore.DLL"), nullptr);
     }

@@ -8,6 +8,7 @@
 
 #include "core_engine_test_support.h"
 #include "testbed_core_engine.h"
+#include "testbed_core_fixture.h"
 #include "vrx/ivrx_buffer.h"
 #include "vrx/ivrx_core.h"
 #include "vrx/ivrx_core_eng.h"
@@ -22,49 +23,19 @@ constexpr DWORD kYuy2 = 0x32595559;
 constexpr DWORD kArgb = 0x42475241;
 constexpr DWORD kBgra = 0x41524742;
 
-// The main interface of a held testbed library, as the plug-in reaches it.
-class TestbedCoreTest : public testing::Test {
+class TestbedCoreTest : public TestbedCoreFixture<> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(core_.loaded());
-        core_.Reset();
-        ASSERT_EQ(GetMain(core_, CLSID_VrxCore, IID_IVrxCore, reinterpret_cast<void**>(&main_)), S_OK);
-    }
-    void TearDown() override
-    {
-        if (main_) main_->Release();
-        core_.Reset();
-        ExpectNoLiveTestbedObjects();
-    }
-
-    static HRESULT GetMain(const TestbedCoreEngine& lib, REFCLSID clsid, REFIID iid, void** out)
-    {
-        auto getClassObject = lib.Entry<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>(
-            "DllGetClassObject");
-        IClassFactory* factory = nullptr;
-        HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-        if (FAILED(hr)) return hr;
-        hr = factory->QueryInterface(iid, out);
-        factory->Release();
-        return hr;
-    }
-
     IVrxFormat* MakeFormat(const TestbedFormatDesc& desc)
     {
         IVrxFormat* format = nullptr;
         EXPECT_EQ(core_.CreateFormat(desc, &format), S_OK);
         return format;
     }
-
-    TestbedCoreEngine core_{L"VrxCore.DLL"};
-    IVrxCore* main_ = nullptr;
 };
 
 TEST_F(TestbedCoreTest, ClassFactoryAnswersForTheMainInterfaceOnly)
 {
-    auto getClassObject =
-        core_.Entry<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
+    auto getClassObject = core_.Entry<DllGetClassObjectFn>("DllGetClassObject");
     IClassFactory* factory = nullptr;
     ASSERT_EQ(getClassObject(CLSID_VrxCore, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
               S_OK);
@@ -93,7 +64,8 @@ TEST_F(TestbedCoreTest, SecondLibraryServesItsOwnClassAndInterface)
     TestbedCoreEngine engLib(L"VrxCoreEng.DLL");
     ASSERT_TRUE(engLib.loaded());
     IVrxCoreEng* eng = nullptr;
-    ASSERT_EQ(GetMain(engLib, CLSID_VrxCoreEng, IID_IVrxCoreEng, reinterpret_cast<void**>(&eng)),
+    ASSERT_EQ(GetMainInterface(engLib, CLSID_VrxCoreEng, IID_IVrxCoreEng,
+                               reinterpret_cast<void**>(&eng)),
               S_OK);
     IVrxVideoProcessor* processor = nullptr;
     EXPECT_EQ(eng->CreateObject("tag", 1, nullptr, CLSID_VrxVideoProcessor,
@@ -104,7 +76,7 @@ TEST_F(TestbedCoreTest, SecondLibraryServesItsOwnClassAndInterface)
     processor->Release();
     eng->Release();
     void* core = nullptr;
-    EXPECT_EQ(GetMain(engLib, CLSID_VrxCore, IID_IVrxCore, &core), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(GetMainInterface(engLib, CLSID_VrxCore, IID_IVrxCore, &core), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(engLib.LiveObjects(), 0);
 }
 
@@ -148,25 +120,21 @@ TEST_F(TestbedCoreTest, RefusingTheFirstVideoProcessorClassLeavesTheSecond)
 TEST_F(TestbedCoreTest, ChosenFailuresHappenAsOftenAsAsked)
 {
     IVrxFormat* format = MakeFormat(TestbedFormat(8, 2, kYuy2, 16));
+    using Run = HRESULT (*)(IVrxCore* main, IVrxFormat* format, const TestbedCoreEngine& lib);
     struct Case {
         TestbedCall call;
-        HRESULT (*run)(IVrxCore* main, IVrxFormat* format, const TestbedCoreEngine& lib);
+        Run run;
+    };
+    // Either of the plug-in's two steps to the main interface can fail.
+    const Run reachMain = [](IVrxCore*, IVrxFormat*, const TestbedCoreEngine& lib) {
+        void* core = nullptr;
+        HRESULT hr = GetMainInterface(lib, CLSID_VrxCore, IID_IVrxCore, &core);
+        if (core) static_cast<IVrxCore*>(core)->Release();
+        return hr;
     };
     const Case cases[] = {
-        {TestbedCallDllGetClassObject,
-         [](IVrxCore*, IVrxFormat*, const TestbedCoreEngine& lib) {
-             void* core = nullptr;
-             HRESULT hr = GetMain(lib, CLSID_VrxCore, IID_IVrxCore, &core);
-             if (core) static_cast<IVrxCore*>(core)->Release();
-             return hr;
-         }},
-        {TestbedCallQueryMainInterface,
-         [](IVrxCore*, IVrxFormat*, const TestbedCoreEngine& lib) {
-             void* core = nullptr;
-             HRESULT hr = GetMain(lib, CLSID_VrxCore, IID_IVrxCore, &core);
-             if (core) static_cast<IVrxCore*>(core)->Release();
-             return hr;
-         }},
+        {TestbedCallDllGetClassObject, reachMain},
+        {TestbedCallQueryMainInterface, reachMain},
         {TestbedCallCreateObject,
          [](IVrxCore* main, IVrxFormat*, const TestbedCoreEngine&) {
              IVrxVideoProcessor* p = nullptr;
@@ -219,8 +187,7 @@ TEST_F(TestbedCoreTest, LibraryMayBeFreedOnlyWhenNothingIsAliveOrLocked)
     buffer->Release();
     EXPECT_EQ(canUnloadNow(), S_OK);
 
-    auto getClassObject =
-        core_.Entry<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
+    auto getClassObject = core_.Entry<DllGetClassObjectFn>("DllGetClassObject");
     IClassFactory* factory = nullptr;
     ASSERT_EQ(getClassObject(CLSID_VrxCore, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
               S_OK);

@@ -5,6 +5,7 @@
 
 #include "core_engine_test_support.h"
 #include "testbed_core_engine.h"
+#include "testbed_core_fixture.h"
 #include "vrx/ivrx_buffer.h"
 #include "vrx/ivrx_core.h"
 #include "vrx/ivrx_format.h"
@@ -18,30 +19,13 @@ namespace {
 constexpr DWORD kYuy2 = 0x32595559;
 constexpr DWORD kArgb = 0x42475241;
 
-class SlotTest : public testing::Test {
+class SlotTest : public TestbedCoreFixture<> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(lib_.loaded());
-        lib_.Reset();
-        auto getClassObject =
-            lib_.Entry<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
-        IClassFactory* factory = nullptr;
-        ASSERT_EQ(getClassObject(CLSID_VrxCore, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
-        ASSERT_EQ(factory->QueryInterface(IID_IVrxCore, reinterpret_cast<void**>(&main_)), S_OK);
-        factory->Release();
-    }
     void TearDown() override
     {
-        if (main_) main_->Release();
-        EXPECT_EQ(FirstLogged(lib_.CallLog(), "Unused"), "") << "a placeholder slot was called";
-        lib_.Reset();
-        ExpectNoLiveTestbedObjects();
+        EXPECT_EQ(FirstLogged(core_.CallLog(), "Unused"), "") << "a placeholder slot was called";
+        TestbedCoreFixture::TearDown();
     }
-
-    TestbedCoreEngine lib_{L"VrxCore.DLL"};
-    IVrxCore* main_ = nullptr;
 };
 
 TEST_F(SlotTest, MainInterfaceCreatesObjectsAtFiveAndImagesAtNine)
@@ -50,11 +34,11 @@ TEST_F(SlotTest, MainInterfaceCreatesObjectsAtFiveAndImagesAtNine)
     EXPECT_EQ((CallSlot<HRESULT>(main_, 5, ".\\Convert", 507, static_cast<IUnknown*>(nullptr),
                                  &CLSID_VrxVideoProcessor2, &processor)),
               S_OK);
-    EXPECT_EQ(lib_.LiveObjects(TestbedKindVideoProcessor2), 1);
+    EXPECT_EQ(core_.LiveObjects(TestbedKindVideoProcessor2), 1);
     static_cast<IUnknown*>(processor)->Release();
 
     IVrxFormat* format = nullptr;
-    ASSERT_EQ(lib_.CreateFormat(TestbedFormat(4, 2, kYuy2, 16), &format), S_OK);
+    ASSERT_EQ(core_.CreateFormat(TestbedFormat(4, 2, kYuy2, 16), &format), S_OK);
     IVrxImage* image = nullptr;
     EXPECT_EQ((CallSlot<HRESULT>(main_, 9, format, 1, &image)), S_OK);
     ASSERT_NE(image, nullptr);
@@ -67,7 +51,7 @@ TEST_F(SlotTest, MainInterfaceCreatesObjectsAtFiveAndImagesAtNine)
 // and answers its own number.
 TEST_F(SlotTest, MainInterfaceFurtherSlots)
 {
-    lib_.ClearCallLog();
+    core_.ClearCallLog();
     EXPECT_EQ((CallSlot<HRESULT>(main_, 6, 1ul, 2ul, 3ul, 4ul)), 6);
     EXPECT_EQ((CallSlot<HRESULT>(main_, 7, 5ul, 6ul)), 7);
     EXPECT_EQ((CallSlot<HRESULT>(main_, 8, 7ul, 8ul, 9ul, 10ul, 11ul)), 8);
@@ -80,7 +64,7 @@ TEST_F(SlotTest, MainInterfaceFurtherSlots)
     const std::vector<std::string> expected = {
         "Op6 1 2 3 4", "Op7 5 6",     "Op8 7 8 9 10 11", "Op10 1 2 3 4 5 6", "Op11 1 2 3 4",
         "Op12 1 2 3",  "Op13 1",      "Op14 1 2 3",      "Op15 9"};
-    EXPECT_EQ(lib_.CallLog(), expected);
+    EXPECT_EQ(core_.CallLog(), expected);
 }
 
 TEST_F(SlotTest, ImageSlots)
@@ -90,9 +74,9 @@ TEST_F(SlotTest, ImageSlots)
     desc.aspectX = 648;
     desc.aspectY = 720;
     IVrxFormat* format = nullptr;
-    ASSERT_EQ(lib_.CreateFormat(desc, &format), S_OK);
+    ASSERT_EQ(core_.CreateFormat(desc, &format), S_OK);
     IVrxImage* image = nullptr;
-    ASSERT_EQ(lib_.CreateImage(format, true, &image), S_OK);
+    ASSERT_EQ(core_.CreateImage(format, true, &image), S_OK);
 
     EXPECT_EQ(CallSlot<int>(image, 4), 16);
     SIZE size = {};
@@ -133,7 +117,7 @@ TEST_F(SlotTest, ImageSlots)
 TEST_F(SlotTest, FormatSlots)
 {
     IVrxFormat* format = nullptr;
-    ASSERT_EQ(lib_.CreateFormat(TestbedFormat(720, 486, kYuy2, 16), &format), S_OK);
+    ASSERT_EQ(core_.CreateFormat(TestbedFormat(720, 486, kYuy2, 16), &format), S_OK);
 
     EXPECT_EQ(CallSlot<HRESULT>(format, 22, 1920, 1080), S_OK);
     EXPECT_EQ(CallSlot<HRESULT>(format, 23, 10, 20, 30, 40), S_OK);
@@ -176,7 +160,7 @@ TEST_F(SlotTest, FormatSlots)
 TEST_F(SlotTest, BufferSlots)
 {
     IVrxBuffer* buffer = nullptr;
-    ASSERT_EQ(lib_.CreateBuffer(96, &buffer), S_OK);
+    ASSERT_EQ(core_.CreateBuffer(96, &buffer), S_OK);
     EXPECT_EQ(CallSlot<BYTE*>(buffer, 8), buffer->GetData());
     EXPECT_EQ(CallSlot<DWORD>(buffer, 9), 96u);
     buffer->Release();
@@ -193,7 +177,7 @@ TEST_F(SlotTest, VideoProcessorSlots)
     const Case cases[] = {{&CLSID_VrxVideoProcessor2, 32, 33, 41},
                           {&CLSID_VrxVideoProcessor, 20, 21, 29}};
     IVrxFormat* format = nullptr;
-    ASSERT_EQ(lib_.CreateFormat(TestbedFormat(4, 2, kYuy2, 16), &format), S_OK);
+    ASSERT_EQ(core_.CreateFormat(TestbedFormat(4, 2, kYuy2, 16), &format), S_OK);
     for (const Case& c : cases) {
         IVrxImage* a = nullptr;
         IVrxImage* b = nullptr;
@@ -202,7 +186,7 @@ TEST_F(SlotTest, VideoProcessorSlots)
         IUnknown* processor = nullptr;
         ASSERT_EQ(main_->CreateObject("x", 1, nullptr, *c.clsid, reinterpret_cast<void**>(&processor)),
                   S_OK);
-        lib_.ClearCallLog();
+        core_.ClearCallLog();
 
         EXPECT_EQ(CallSlot<HRESULT>(processor, c.fill, DWORD{0x80108010}, DWORD{0}, a), S_OK);
         EXPECT_EQ(*reinterpret_cast<DWORD*>(a->GetData()), 0x80108010u);
@@ -210,7 +194,7 @@ TEST_F(SlotTest, VideoProcessorSlots)
         EXPECT_EQ(*reinterpret_cast<DWORD*>(b->GetData()), 0x80108010u);
         const RECT rect = {0, 0, 4, 2};
         EXPECT_EQ(CallSlot<HRESULT>(processor, c.blit, DWORD{0}, a, &rect, b), S_OK);
-        const auto log = lib_.CallLog();
+        const auto log = core_.CallLog();
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[0], "Fill 80108010 0");
         EXPECT_EQ(log[1], "Convert");

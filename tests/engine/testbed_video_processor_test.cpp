@@ -9,6 +9,7 @@
 
 #include "core_engine_test_support.h"
 #include "testbed_core_engine.h"
+#include "testbed_core_fixture.h"
 #include "vrx/ivrx_core.h"
 #include "vrx/ivrx_format.h"
 #include "vrx/ivrx_image.h"
@@ -32,19 +33,11 @@ struct Yuy2Samples {
 // A deterministic but irregular sample value.
 BYTE Pattern(int x, int y, int plane) { return static_cast<BYTE>((x * 37 + y * 91 + plane * 53) ^ (x * y)); }
 
-class VideoProcessorTest : public testing::TestWithParam<const CLSID*> {
+class VideoProcessorTest : public TestbedCoreFixture<testing::TestWithParam<const CLSID*>> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(lib_.loaded());
-        lib_.Reset();
-        auto getClassObject =
-            lib_.Entry<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
-        IClassFactory* factory = nullptr;
-        ASSERT_EQ(getClassObject(CLSID_VrxCore, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
-        ASSERT_EQ(factory->QueryInterface(IID_IVrxCore, reinterpret_cast<void**>(&main_)), S_OK);
-        factory->Release();
+        ASSERT_NO_FATAL_FAILURE(TestbedCoreFixture::SetUp());
         ASSERT_EQ(main_->CreateObject("test", 1, nullptr, *GetParam(),
                                       reinterpret_cast<void**>(&processor_)),
                   S_OK);
@@ -53,15 +46,13 @@ protected:
     {
         for (IVrxImage* image : images_) image->Release();
         if (processor_) processor_->Release();
-        if (main_) main_->Release();
-        lib_.Reset();
-        ExpectNoLiveTestbedObjects();
+        TestbedCoreFixture::TearDown();
     }
 
     IVrxImage* Image(int width, int height, DWORD fourcc = kYuy2, int bitCount = 16)
     {
         IVrxFormat* format = nullptr;
-        EXPECT_EQ(lib_.CreateFormat(TestbedFormat(width, height, fourcc, bitCount), &format), S_OK);
+        EXPECT_EQ(core_.CreateFormat(TestbedFormat(width, height, fourcc, bitCount), &format), S_OK);
         IVrxImage* image = nullptr;
         EXPECT_EQ(main_->CreateImage(format, 1, &image), S_OK);
         format->Release();
@@ -89,8 +80,6 @@ protected:
         return static_cast<IVrxVideoProcessor*>(processor_)->Blit(0, src, rect, dst);
     }
 
-    TestbedCoreEngine lib_{L"VrxCore.DLL"};
-    IVrxCore* main_ = nullptr;
     IUnknown* processor_ = nullptr;
     std::vector<IVrxImage*> images_;
 };
@@ -104,7 +93,7 @@ TEST_P(VideoProcessorTest, FillRepeatsTheValueOverEveryLine)
         const BYTE* line = image->GetData() + y * image->GetPitch();
         for (int i = 0; i < 20; ++i) EXPECT_EQ(line[i], 0x11 * (i % 4 + 1)) << "line " << y << " byte " << i;
     }
-    EXPECT_TRUE(Logged(lib_.CallLog(), "Fill 44332211 0"));
+    EXPECT_TRUE(Logged(core_.CallLog(), "Fill 44332211 0"));
 }
 
 // Bilinear scaling keeps a flat picture (one luma, one chroma pair) flat,

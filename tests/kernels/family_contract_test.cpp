@@ -11,6 +11,7 @@
 
 #include "guarded_lines.h"
 #include "kernel_catalog.h"
+#include "x87_state.h"
 
 namespace {
 
@@ -30,19 +31,6 @@ int Call(const KernelMember& m, const void* in, const void* in2, void* out, void
         default: return m.fn(in, out, width, lines, 0, 0);
     }
 }
-
-// The x87 tag word: 0xFFFF while every register is empty, that is after
-// emms or when no MMX register was touched. fnstenv masks the exceptions;
-// fldenv puts the environment back.
-uint16_t X87TagWord() {
-    uint32_t env[7];
-    __asm__ __volatile__("fnstenv %0\n\tfldenv %0" : "+m"(env));
-    return static_cast<uint16_t>(env[2]);
-}
-
-// Empties the register file and clears the exception flags, so that a member
-// that leaves the MMX state behind does not fail the members after it.
-void ResetX87() { __asm__ __volatile__("emms\n\tfnclex"); }
 
 // A page that may be neither read nor written.
 class NoAccessPage {
@@ -80,7 +68,7 @@ TEST(KernelFamily, RejectedSizesReturnMinusOneAndTouchNothing) {
             note.set(what);
             ResetX87();
             EXPECT_EQ(Call(m, page.get(), page.get(), page.get(), page.get(), s.width, s.lines), -1) << what;
-            EXPECT_EQ(X87TagWord(), 0xFFFF) << what << ": an MMX register was touched";
+            EXPECT_EQ(X87TagWord(), 0xFFFFu) << what << ": an MMX register was touched";
         }
     }
 }
@@ -94,7 +82,7 @@ TEST(KernelFamily, SuccessfulCallsLeaveTheX87Usable) {
             if (Is422(m.op) && width % 2) continue;
             ResetX87();
             const int result = Call(m, in.data(), in2.data(), out.data(), out2.data(), width, 2);
-            const uint16_t tag = X87TagWord();
+            const unsigned tag = X87TagWord();
             volatile double x = 1.25;
             const double y = x * 3 + 0.5;  // x87 arithmetic: NaN while the MMX state is live
             if (result != 0 || tag != 0xFFFF || y != 4.25) {

@@ -1,19 +1,25 @@
 // Test equipment shared by the tests of the operations back to RGB
 // (Yuy2ToRgb, Yuy2KeyToRgb, VuyaToRgb, AyuvToRgb): one call for all four
 // signatures, the scalar model's line for each, planes laid out with gaps or
-// bottom-up, random and extreme inputs, and the x87 tag word.
+// bottom-up, random and extreme inputs, and the checks that every one of the
+// operations must pass in the same way.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "guarded_buffer.h"
 #include "kernel_catalog.h"
 #include "scalar_model.h"
+#include "x87_state.h"
 
 namespace inverse_test {
 
@@ -69,6 +75,16 @@ inline Rgb ModelRgb(Matrix matrix, Range range, int depth, int y, int cb, int cr
 
 inline int KeyAt(const uint8_t* keyLine, unsigned x) { return keyLine[2 * x] | (keyLine[2 * x + 1] << 8); }
 
+// The bytes of a line of key words.
+inline std::vector<uint8_t> KeyLine(const std::vector<int>& keys) {
+    std::vector<uint8_t> out(keys.size() * 2);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        out[2 * i] = static_cast<uint8_t>(keys[i]);
+        out[2 * i + 1] = static_cast<uint8_t>(keys[i] >> 8);
+    }
+    return out;
+}
+
 // The stored alpha of the model for pixel x.
 inline int ModelAlpha(const KernelMember& m, const SourcePixel& p, const uint8_t* keyLine, int alphaArg,
                       unsigned x) {
@@ -88,6 +104,14 @@ inline Rgba OutputPixel(const KernelMember& m, const uint8_t* dstLine, unsigned 
     const ModelPositions pos = ModelPositionsOf(m.order);
     return {ModelLoadChannel(dstLine, m.depth, x, pos.b), ModelLoadChannel(dstLine, m.depth, x, pos.g),
             ModelLoadChannel(dstLine, m.depth, x, pos.r), ModelLoadChannel(dstLine, m.depth, x, pos.a)};
+}
+
+// The colour channels of output pixel x are `want`.
+inline void ExpectColour(const KernelMember& m, const std::vector<uint8_t>& dst, unsigned x, const Rgb& want) {
+    const Rgba got = OutputPixel(m, dst.data(), x);
+    EXPECT_EQ(got.b, want.b) << "B of pixel " << x;
+    EXPECT_EQ(got.g, want.g) << "G of pixel " << x;
+    EXPECT_EQ(got.r, want.r) << "R of pixel " << x;
 }
 
 // The model's output line.
@@ -182,6 +206,17 @@ inline const std::vector<Layout>& Layouts() {
 
 constexpr uint8_t kCanary = 0xA5;
 
+// Converts one line, destination over canaries; keys (Yuy2KeyToRgb) default
+// to opaque and the alpha argument (Yuy2ToRgb) to 255.
+inline std::vector<uint8_t> ConvertLine(const KernelMember& m, const std::vector<uint8_t>& src, int alpha = 255,
+                                        std::vector<uint8_t> keys = {}) {
+    const unsigned width = static_cast<unsigned>(src.size() / SrcPixelBytes(m.op));
+    if (keys.empty()) keys = KeyLine(std::vector<int>(width, 4096));
+    std::vector<uint8_t> dst(width * DstPixelBytes(m), kCanary);
+    EXPECT_EQ(Call(m, src.data(), keys.data(), alpha, dst.data(), width, 1, 0, 0, 0), 0);
+    return dst;
+}
+
 // The result of one member on one case: the whole destination buffer.
 struct CaseResult {
     std::vector<uint8_t> dst;
@@ -221,14 +256,110 @@ inline std::string FirstDifference(const std::vector<uint8_t>& got, const std::v
     return "sizes differ";
 }
 
-// The x87 tag word: 0xFFFF when every register is empty, as floating-point
-// code needs it after MMX code (emms).
-inline unsigned X87TagWord() {
-    struct {
-        uint32_t control, status, tag, rest[4];
-    } env;
-    __asm__ __volatile__("fnstenv %0\n\tfldenv %0" : "+m"(env));
-    return env.tag & 0xFFFF;
+// Every MMX member among `members` and its SSE2 twin equal the model at each
+// width in every layout, gaps and guards untouched, MMX state released; the
+// twins write the same bytes.
+inline void ExpectTwinsEqualTheModel(const std::vector<KernelMember>& members, const std::vector<unsigned>& widths) {
+    uint32_t seed = 1;
+    for (const KernelMember& mmx : members) {
+        if (mmx.isa != Isa::Mmx) continue;
+        const KernelMember& sse2 = Twin(mmx, Isa::Sse2);
+        const bool keyed = mmx.op == KernelOp::Yuy2KeyToRgb;
+        for (unsigned width : widths) {
+            for (const Layout& lc : Layouts()) {
+                SCOPED_TRACE(Describe(mmx, width, lc.lines) + " source " + WalkName(lc.src) +
+                             (keyed ? ", key " + WalkName(lc.key) : "") + ", destination " + WalkName(lc.dst));
+                const CaseResult a = RunCase(mmx, width, lc, seed);
+                EXPECT_EQ(X87TagWord(), 0xFFFFu) << "MMX state left behind (no emms)";
+                const CaseResult b = RunCase(sse2, width, lc, seed);
+                ++seed;
+                ASSERT_TRUE(a.dst == a.expected) << "Mmx: " << FirstDifference(a.dst, a.expected);
+                ASSERT_TRUE(b.dst == b.expected) << "Sse2: " << FirstDifference(b.dst, b.expected);
+                ASSERT_TRUE(a.dst == b.dst);
+                if (testing::Test::HasFailure()) return;
+            }
+        }
+    }
+}
+
+// Depth 8 is min(255, Depth 16 >> 7) in every colour channel of every pixel;
+// withAlpha: alpha too is Depth 16 >> 7.
+inline void ExpectDepth8IsDepth16ShiftedDown(const KernelMember& m8, const std::vector<uint8_t>& out8,
+                                             const KernelMember& m16, const std::vector<uint8_t>& out16,
+                                             bool withAlpha) {
+    const unsigned width = static_cast<unsigned>(out8.size() / DstPixelBytes(m8));
+    for (unsigned x = 0; x < width; ++x) {
+        const Rgba a = OutputPixel(m8, out8.data(), x), b = OutputPixel(m16, out16.data(), x);
+        ASSERT_EQ(a.b, std::min(255, b.b >> 7)) << "pixel " << x;
+        ASSERT_EQ(a.g, std::min(255, b.g >> 7)) << "pixel " << x;
+        ASSERT_EQ(a.r, std::min(255, b.r >> 7)) << "pixel " << x;
+        if (withAlpha) {
+            ASSERT_EQ(a.a, b.a >> 7) << "pixel " << x;
+        }
+    }
+}
+
+struct Size {
+    unsigned width, lines;
+};
+
+// Each size gives -1, with every pointer on a no-access page (a single read
+// or write faults) and the SIMD state untouched.
+inline void ExpectSizesRejected(const std::vector<KernelMember>& members, std::initializer_list<Size> sizes) {
+    PageEndBuffer noAccess(0);
+    ASSERT_TRUE(noAccess.ok());
+    uint8_t* p = noAccess.data();
+    for (const KernelMember& m : members) {
+        for (const Size& s : sizes) {
+            SCOPED_TRACE(Describe(m, s.width, s.lines));
+            EXPECT_EQ(Call(m, p, p, 255, p, s.width, s.lines, 0, 0, 0), -1);
+            EXPECT_EQ(X87TagWord(), 0xFFFFu);
+        }
+    }
+}
+
+// Source, key plane (the 4:2:2 operations) and destination each end where
+// readable memory ends: the result equals the model, so nothing past the
+// last pixel was read, and a write past it would have faulted.
+inline void ExpectPlanesEndingAtThePageEndEqualTheModel(const KernelMember& m, unsigned width, unsigned lines,
+                                                         std::mt19937& rng) {
+    const size_t srcLine = width * SrcPixelBytes(m.op), keyLine = Is422(m.op) ? width * 2 : 0;
+    const size_t dstLine = width * DstPixelBytes(m);
+    PageEndBuffer src(srcLine * lines), key(keyLine * lines), dst(dstLine * lines);
+    ASSERT_TRUE(src.ok() && key.ok() && dst.ok());
+    for (size_t i = 0; i < src.size(); ++i) src.data()[i] = RandomByte(rng);
+    for (size_t i = 0; i < key.size(); ++i) key.data()[i] = static_cast<uint8_t>(rng());
+    ASSERT_EQ(Call(m, src.data(), key.data(), 77, dst.data(), width, lines, 0, 0, 0), 0);
+    std::vector<uint8_t> want(dst.size());
+    for (unsigned i = 0; i < lines; ++i)
+        ModelLine(m, src.data() + i * srcLine, key.data() + i * keyLine, 77, width, want.data() + i * dstLine);
+    ASSERT_EQ(0, std::memcmp(dst.data(), want.data(), want.size()));
+}
+
+// A walk from the last line upwards (negative skips) converts the lines of
+// the top-down walk: with only the source (and key) walked upwards the
+// destination holds the top-down result's lines in reverse order; with every
+// plane walked upwards it holds the top-down result itself.
+inline void ExpectBottomUpWalkGivesTheTopDownLines(const KernelMember& m, unsigned width, unsigned lines,
+                                                   std::mt19937& rng) {
+    const int srcLine = static_cast<int>(width) * SrcPixelBytes(m.op);
+    const int keyLine = Is422(m.op) ? static_cast<int>(width) * 2 : 0;
+    const int dstLine = static_cast<int>(width) * DstPixelBytes(m);
+    std::vector<uint8_t> src(srcLine * lines), key(keyLine * lines);
+    FillRandomBytes(rng, src);
+    FillRandomKeys(rng, key);
+    std::vector<uint8_t> topDown(dstLine * lines), srcUp(dstLine * lines), allUp(dstLine * lines);
+    const int last = static_cast<int>(lines) - 1;
+    const uint8_t* lastSrc = src.data() + last * srcLine;
+    const uint8_t* lastKey = key.data() + last * keyLine;
+    ASSERT_EQ(Call(m, src.data(), key.data(), 9, topDown.data(), width, lines, 0, 0, 0), 0);
+    ASSERT_EQ(Call(m, lastSrc, lastKey, 9, srcUp.data(), width, lines, -2 * srcLine, -2 * keyLine, 0), 0);
+    ASSERT_EQ(Call(m, lastSrc, lastKey, 9, allUp.data() + last * dstLine, width, lines, -2 * srcLine, -2 * keyLine,
+                   -2 * dstLine),
+              0);
+    EXPECT_TRUE(allUp == topDown);
+    for (int i = 0; i <= last; ++i)
+        EXPECT_EQ(0, std::memcmp(&srcUp[i * dstLine], &topDown[(last - i) * dstLine], dstLine)) << "line " << i;
 }
 
 // Example values: (B, G, R) for (Y, Cb, Cr) with BT.601, both ranges and depths.

@@ -15,6 +15,7 @@
 #include "guarded_buffer.h"
 #include "kernel_catalog.h"
 #include "scalar_model.h"
+#include "x87_state.h"
 
 namespace {
 
@@ -98,16 +99,6 @@ void FillRandom(std::mt19937& rng, int depth, uint8_t* p, size_t bytes) {
 // The model's output line.
 void ModelLine(const KernelMember& m, const uint8_t* src, unsigned width, uint8_t* dst) {
     for (unsigned x = 0; x < width; ++x) PutPixel(m.op, ModelPixel(m, src, x), dst + 4 * x);
-}
-
-// The x87 tag word: 0xFFFF when every register is empty, as floating-point
-// code needs it after MMX code (emms).
-unsigned X87TagWord() {
-    struct {
-        uint32_t control, status, tag, rest[4];
-    } env;
-    __asm__ __volatile__("fnstenv %0\n\tfldenv %0" : "+m"(env));
-    return env.tag & 0xFFFF;
 }
 
 // A plane of lines in memory: line i starts at start + i * stride; stride is

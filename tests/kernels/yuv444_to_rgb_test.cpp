@@ -27,19 +27,9 @@ void PutSource(KernelOp op, uint8_t* p, int y, int cb, int cr, int a) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(op == KernelOp::VuyaToRgb ? vuya[i] : ayuv[i]);
 }
 
-std::vector<uint8_t> ConvertLine(const KernelMember& m, const std::vector<uint8_t>& src) {
-    const unsigned width = static_cast<unsigned>(src.size() / 4);
-    std::vector<uint8_t> dst(width * DstPixelBytes(m), kCanary);
-    EXPECT_EQ(m.fn(src.data(), dst.data(), width, 1, 0, 0), 0);
-    return dst;
-}
-
 void ExpectPixel(const KernelMember& m, const std::vector<uint8_t>& dst, unsigned x, const Rgb& want, int alpha) {
-    const Rgba got = OutputPixel(m, dst.data(), x);
-    EXPECT_EQ(got.b, want.b) << "B of pixel " << x;
-    EXPECT_EQ(got.g, want.g) << "G of pixel " << x;
-    EXPECT_EQ(got.r, want.r) << "R of pixel " << x;
-    EXPECT_EQ(got.a, alpha) << "A of pixel " << x;
+    ExpectColour(m, dst, x, want);
+    EXPECT_EQ(OutputPixel(m, dst.data(), x).a, alpha) << "A of pixel " << x;
 }
 
 // Each pixel converts on its own: the two example pixels side by side give
@@ -218,28 +208,10 @@ TEST(Yuv444ToRgb, VuyaAndAyuvAgree) {
 // longer lines) in every layout, gaps and guards untouched, MMX state
 // released; the SSE2 twin writes the same bytes as the MMX member.
 TEST(Yuv444ToRgb, MmxAndSse2EqualTheModelAtEveryWidthAndLayout) {
-    uint32_t seed = 1;
     std::vector<unsigned> widths;
     for (unsigned w = 1; w <= 41; ++w) widths.push_back(w);
     widths.insert(widths.end(), {64, 67, 130});
-    for (const KernelMember& mmx : Members444()) {
-        if (mmx.isa != Isa::Mmx) continue;
-        const KernelMember& sse2 = Twin(mmx, Isa::Sse2);
-        for (unsigned width : widths) {
-            for (const Layout& lc : Layouts()) {
-                SCOPED_TRACE(Describe(mmx, width, lc.lines) + " source " + WalkName(lc.src) + ", destination " +
-                             WalkName(lc.dst));
-                const CaseResult a = RunCase(mmx, width, lc, seed);
-                EXPECT_EQ(X87TagWord(), 0xFFFFu) << "MMX state left behind (no emms)";
-                const CaseResult b = RunCase(sse2, width, lc, seed);
-                ++seed;
-                ASSERT_TRUE(a.dst == a.expected) << "Mmx: " << FirstDifference(a.dst, a.expected);
-                ASSERT_TRUE(b.dst == b.expected) << "Sse2: " << FirstDifference(b.dst, b.expected);
-                ASSERT_TRUE(a.dst == b.dst);
-                if (HasFailure()) return;
-            }
-        }
-    }
+    ExpectTwinsEqualTheModel(Members444(), widths);
 }
 
 // All-0 and all-255 sources.
@@ -306,34 +278,15 @@ TEST(Yuv444ToRgb, Depth8IsDepth16ShiftedDown) {
         SCOPED_TRACE(m8.name);
         std::vector<uint8_t> src(width * 4);
         FillRandomBytes(rng, src);
-        const std::vector<uint8_t> out8 = ConvertLine(m8, src), out16 = ConvertLine(m16, src);
-        for (unsigned x = 0; x < width; ++x) {
-            const Rgba a = OutputPixel(m8, out8.data(), x), b = OutputPixel(m16, out16.data(), x);
-            ASSERT_EQ(a.b, std::min(255, b.b >> 7)) << "pixel " << x;
-            ASSERT_EQ(a.g, std::min(255, b.g >> 7)) << "pixel " << x;
-            ASSERT_EQ(a.r, std::min(255, b.r >> 7)) << "pixel " << x;
-            ASSERT_EQ(a.a, b.a >> 7) << "pixel " << x;
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectDepth8IsDepth16ShiftedDown(m8, ConvertLine(m8, src), m16, ConvertLine(m16, src), true));
     }
 }
 
 // Width 0 or lines 0: -1, with both pointers on a no-access page (a single
 // read or write faults) and the SIMD state untouched.
 TEST(Yuv444ToRgb, RejectedSizesTouchNothing) {
-    PageEndBuffer noAccess(0);
-    ASSERT_TRUE(noAccess.ok());
-    uint8_t* p = noAccess.data();
-    struct Size {
-        unsigned width, lines;
-    };
-    const Size kSizes[] = {{0, 1}, {0, 7}, {1, 0}, {41, 0}, {0xFFFFFFFFu, 0}, {0, 0}};
-    for (const KernelMember& m : Members444()) {
-        for (const Size& s : kSizes) {
-            SCOPED_TRACE(Describe(m, s.width, s.lines));
-            EXPECT_EQ(m.fn(p, p, s.width, s.lines, 0, 0), -1);
-            EXPECT_EQ(X87TagWord(), 0xFFFFu);
-        }
-    }
+    ExpectSizesRejected(Members444(), {{0, 1}, {0, 7}, {1, 0}, {41, 0}, {0xFFFFFFFFu, 0}, {0, 0}});
 }
 
 // Source and destination each end at the end of readable memory: nothing
@@ -344,39 +297,19 @@ TEST(Yuv444ToRgb, PlanesEndingAtThePageEnd) {
         for (unsigned width : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u, 38u, 41u}) {
             for (unsigned lines : {1u, 3u}) {
                 SCOPED_TRACE(Describe(m, width, lines));
-                PageEndBuffer src(width * 4 * lines), dst(width * DstPixelBytes(m) * lines);
-                ASSERT_TRUE(src.ok() && dst.ok());
-                for (size_t i = 0; i < src.size(); ++i) src.data()[i] = RandomByte(rng);
-                ASSERT_EQ(m.fn(src.data(), dst.data(), width, lines, 0, 0), 0);
-                std::vector<uint8_t> want(dst.size());
-                const size_t srcLine = width * 4, dstLine = width * DstPixelBytes(m);
-                for (unsigned i = 0; i < lines; ++i)
-                    ModelLine(m, src.data() + i * srcLine, nullptr, 0, width, want.data() + i * dstLine);
-                ASSERT_EQ(0, std::memcmp(dst.data(), want.data(), want.size()));
+                ASSERT_NO_FATAL_FAILURE(ExpectPlanesEndingAtThePageEndEqualTheModel(m, width, lines, rng));
             }
         }
     }
 }
 
 // A walk from the last line upwards (negative skips) converts every line as
-// the top-down walk does: with only the source walked upwards the lines come
-// out in reverse order; with both walked upwards the result is the same.
+// the top-down walk does.
 TEST(Yuv444ToRgb, BottomUpWalkGivesTheTopDownLines) {
     std::mt19937 rng(17);
-    const unsigned width = 7, lines = 5;
     for (const KernelMember& m : Members444()) {
         SCOPED_TRACE(m.name);
-        const int srcLine = width * 4, dstLine = width * DstPixelBytes(m);
-        std::vector<uint8_t> src(srcLine * lines);
-        FillRandomBytes(rng, src);
-        std::vector<uint8_t> topDown(dstLine * lines), srcUp(dstLine * lines), allUp(dstLine * lines);
-        const int last = lines - 1;
-        ASSERT_EQ(m.fn(src.data(), topDown.data(), width, lines, 0, 0), 0);
-        ASSERT_EQ(m.fn(&src[last * srcLine], srcUp.data(), width, lines, -2 * srcLine, 0), 0);
-        ASSERT_EQ(m.fn(&src[last * srcLine], &allUp[last * dstLine], width, lines, -2 * srcLine, -2 * dstLine), 0);
-        EXPECT_TRUE(allUp == topDown);
-        for (unsigned i = 0; i < lines; ++i)
-            EXPECT_EQ(0, std::memcmp(&srcUp[i * dstLine], &topDown[(last - i) * dstLine], dstLine)) << "line " << i;
+        ASSERT_NO_FATAL_FAILURE(ExpectBottomUpWalkGivesTheTopDownLines(m, 7, 5, rng));
     }
 }
 

@@ -23,32 +23,6 @@ using namespace inverse_test;
 
 std::vector<KernelMember> Members422() { return MembersOfOps({KernelOp::Yuy2ToRgb, KernelOp::Yuy2KeyToRgb}); }
 
-std::vector<uint8_t> KeyLine(const std::vector<int>& keys) {
-    std::vector<uint8_t> out(keys.size() * 2);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        out[2 * i] = static_cast<uint8_t>(keys[i]);
-        out[2 * i + 1] = static_cast<uint8_t>(keys[i] >> 8);
-    }
-    return out;
-}
-
-// Converts one line; keys default to opaque and alpha to 255.
-std::vector<uint8_t> ConvertLine(const KernelMember& m, const std::vector<uint8_t>& src, int alpha = 255,
-                                 std::vector<uint8_t> keys = {}) {
-    const unsigned width = static_cast<unsigned>(src.size() / 2);
-    if (keys.empty()) keys = KeyLine(std::vector<int>(width, 4096));
-    std::vector<uint8_t> dst(width * DstPixelBytes(m), kCanary);
-    EXPECT_EQ(Call(m, src.data(), keys.data(), alpha, dst.data(), width, 1, 0, 0, 0), 0);
-    return dst;
-}
-
-void ExpectColour(const KernelMember& m, const std::vector<uint8_t>& dst, unsigned x, const Rgb& want) {
-    const Rgba got = OutputPixel(m, dst.data(), x);
-    EXPECT_EQ(got.b, want.b) << "B of pixel " << x;
-    EXPECT_EQ(got.g, want.g) << "G of pixel " << x;
-    EXPECT_EQ(got.r, want.r) << "R of pixel " << x;
-}
-
 // The BT.601 value table at both depths and ranges, in every order, both
 // operations, both instruction sets; width 6 puts the pair in a 4-pixel step
 // and in the lone pair of the SSE2 members.
@@ -182,28 +156,10 @@ TEST(Yuy2KeyToRgb, EveryKeyWordEqualsTheModel) {
 // longer lines) in every layout, gaps and guards untouched, MMX state
 // released; the SSE2 twin writes the same bytes as the MMX member.
 TEST(Yuy2ToRgb, MmxAndSse2EqualTheModelAtEveryWidthAndLayout) {
-    uint32_t seed = 1;
     std::vector<unsigned> widths;
     for (unsigned w = 2; w <= 42; w += 2) widths.push_back(w);
     widths.insert(widths.end(), {64, 66, 130});
-    for (const KernelMember& mmx : Members422()) {
-        if (mmx.isa != Isa::Mmx) continue;
-        const KernelMember& sse2 = Twin(mmx, Isa::Sse2);
-        for (unsigned width : widths) {
-            for (const Layout& lc : Layouts()) {
-                SCOPED_TRACE(Describe(mmx, width, lc.lines) + " source " + WalkName(lc.src) + ", key " +
-                             WalkName(lc.key) + ", destination " + WalkName(lc.dst));
-                const CaseResult a = RunCase(mmx, width, lc, seed);
-                EXPECT_EQ(X87TagWord(), 0xFFFFu) << "MMX state left behind (no emms)";
-                const CaseResult b = RunCase(sse2, width, lc, seed);
-                ++seed;
-                ASSERT_TRUE(a.dst == a.expected) << "Mmx: " << FirstDifference(a.dst, a.expected);
-                ASSERT_TRUE(b.dst == b.expected) << "Sse2: " << FirstDifference(b.dst, b.expected);
-                ASSERT_TRUE(a.dst == b.dst);
-                if (HasFailure()) return;
-            }
-        }
-    }
+    ExpectTwinsEqualTheModel(Members422(), widths);
 }
 
 // All-0 and all-255 sources with the extreme keys and alphas.
@@ -238,33 +194,16 @@ TEST(Yuy2ToRgb, Depth8IsDepth16ShiftedDown) {
         FillRandomBytes(rng, src);
         std::memset(src.data(), 0, 16);
         std::memset(src.data() + 16, 255, 16);
-        const std::vector<uint8_t> out8 = ConvertLine(m8, src), out16 = ConvertLine(m16, src);
-        for (unsigned x = 0; x < width; ++x) {
-            const Rgba a = OutputPixel(m8, out8.data(), x), b = OutputPixel(m16, out16.data(), x);
-            ASSERT_EQ(a.b, std::min(255, b.b >> 7)) << "pixel " << x;
-            ASSERT_EQ(a.g, std::min(255, b.g >> 7)) << "pixel " << x;
-            ASSERT_EQ(a.r, std::min(255, b.r >> 7)) << "pixel " << x;
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectDepth8IsDepth16ShiftedDown(m8, ConvertLine(m8, src), m16, ConvertLine(m16, src), false));
     }
 }
 
 // Lines 0, width 0 or any odd width: -1, with every pointer on a no-access
 // page (a single read or write faults) and the SIMD state untouched.
 TEST(Yuy2ToRgb, RejectedSizesTouchNothing) {
-    PageEndBuffer noAccess(0);
-    ASSERT_TRUE(noAccess.ok());
-    uint8_t* p = noAccess.data();
-    struct Size {
-        unsigned width, lines;
-    };
-    const Size kSizes[] = {{0, 1}, {1, 1}, {3, 2}, {5, 1}, {41, 3}, {0xFFFFFFFFu, 1}, {2, 0}, {64, 0}, {0, 0}};
-    for (const KernelMember& m : Members422()) {
-        for (const Size& s : kSizes) {
-            SCOPED_TRACE(Describe(m, s.width, s.lines));
-            EXPECT_EQ(Call(m, p, p, 255, p, s.width, s.lines, 0, 0, 0), -1);
-            EXPECT_EQ(X87TagWord(), 0xFFFFu);
-        }
-    }
+    ExpectSizesRejected(Members422(),
+                        {{0, 1}, {1, 1}, {3, 2}, {5, 1}, {41, 3}, {0xFFFFFFFFu, 1}, {2, 0}, {64, 0}, {0, 0}});
 }
 
 // Source, key plane and destination each end at the end of readable memory:
@@ -275,47 +214,19 @@ TEST(Yuy2ToRgb, PlanesEndingAtThePageEnd) {
         for (unsigned width : {2u, 4u, 6u, 10u, 38u}) {
             for (unsigned lines : {1u, 3u}) {
                 SCOPED_TRACE(Describe(m, width, lines));
-                PageEndBuffer src(width * 2 * lines), key(width * 2 * lines), dst(width * DstPixelBytes(m) * lines);
-                ASSERT_TRUE(src.ok() && key.ok() && dst.ok());
-                for (size_t i = 0; i < src.size(); ++i) src.data()[i] = RandomByte(rng);
-                for (size_t i = 0; i < key.size(); ++i) key.data()[i] = static_cast<uint8_t>(rng());
-                ASSERT_EQ(Call(m, src.data(), key.data(), 77, dst.data(), width, lines, 0, 0, 0), 0);
-                std::vector<uint8_t> want(dst.size());
-                const size_t srcLine = width * 2, dstLine = width * DstPixelBytes(m);
-                for (unsigned i = 0; i < lines; ++i)
-                    ModelLine(m, src.data() + i * srcLine, key.data() + i * srcLine, 77, width,
-                              want.data() + i * dstLine);
-                ASSERT_EQ(0, std::memcmp(dst.data(), want.data(), want.size()));
+                ASSERT_NO_FATAL_FAILURE(ExpectPlanesEndingAtThePageEndEqualTheModel(m, width, lines, rng));
             }
         }
     }
 }
 
 // A walk from the last line upwards (negative skips) converts the lines of the
-// top-down walk: with only the source walked upwards the destination holds
-// the top-down result's lines in reverse order; with every plane walked
-// upwards it holds the top-down result itself.
+// top-down walk, with the key plane walked along with the source.
 TEST(Yuy2ToRgb, BottomUpWalkGivesTheTopDownLines) {
     std::mt19937 rng(17);
-    const unsigned width = 10, lines = 5;
     for (const KernelMember& m : Members422()) {
         SCOPED_TRACE(m.name);
-        const int srcLine = width * 2, keyLine = width * 2, dstLine = width * DstPixelBytes(m);
-        std::vector<uint8_t> src(srcLine * lines), key(keyLine * lines);
-        FillRandomBytes(rng, src);
-        FillRandomKeys(rng, key);
-        std::vector<uint8_t> topDown(dstLine * lines), srcUp(dstLine * lines), allUp(dstLine * lines);
-        const int last = lines - 1;
-        ASSERT_EQ(Call(m, src.data(), key.data(), 9, topDown.data(), width, lines, 0, 0, 0), 0);
-        ASSERT_EQ(Call(m, &src[last * srcLine], &key[last * keyLine], 9, srcUp.data(), width, lines, -2 * srcLine,
-                       -2 * keyLine, 0),
-                  0);
-        ASSERT_EQ(Call(m, &src[last * srcLine], &key[last * keyLine], 9, &allUp[last * dstLine], width, lines,
-                       -2 * srcLine, -2 * keyLine, -2 * dstLine),
-                  0);
-        EXPECT_TRUE(allUp == topDown);
-        for (unsigned i = 0; i < lines; ++i)
-            EXPECT_EQ(0, std::memcmp(&srcUp[i * dstLine], &topDown[(last - i) * dstLine], dstLine)) << "line " << i;
+        ASSERT_NO_FATAL_FAILURE(ExpectBottomUpWalkGivesTheTopDownLines(m, 10, 5, rng));
     }
 }
 
