@@ -64,6 +64,18 @@ const BenchCase kCases[] = {
      [](const Frame& f) {
          return bt709::RgbToYuy2Key_Argb8_Studio_Sse2(f.src, f.dst, f.key, f.width, f.height, 0, 0, 0);
      }},
+    {"RgbToYuy2_Bgra8_Full_Sse2", 4,
+     [](const Frame& f) { return bt709::RgbToYuy2_Bgra8_Full_Sse2(f.src, f.dst, f.width, f.height, 0, 0); }},
+    {"RgbToYuy2Key_Bgra8_Full_Sse2", 4,
+     [](const Frame& f) {
+         return bt709::RgbToYuy2Key_Bgra8_Full_Sse2(f.src, f.dst, f.key, f.width, f.height, 0, 0, 0);
+     }},
+    {"RgbToYuy2_Argb8_Full_Sse2", 4,
+     [](const Frame& f) { return bt709::RgbToYuy2_Argb8_Full_Sse2(f.src, f.dst, f.width, f.height, 0, 0); }},
+    {"RgbToYuy2Key_Argb8_Full_Sse2", 4,
+     [](const Frame& f) {
+         return bt709::RgbToYuy2Key_Argb8_Full_Sse2(f.src, f.dst, f.key, f.width, f.height, 0, 0, 0);
+     }},
     {"Yuy2ToRgb_Bgra8_Studio_Sse2", 2,
      [](const Frame& f) { return bt709::Yuy2ToRgb_Bgra8_Studio_Sse2(f.src, 255, f.dst, f.width, f.height, 0, 0); }},
     {"RgbToVuya_Bgra8_Studio_Sse2", 4,

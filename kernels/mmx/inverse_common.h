@@ -15,23 +15,10 @@
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
 #include "../table_access.h"
+#include "mmx_common.h"
 
 namespace mmx {
 namespace inv {
-
-typedef int32_t Unaligned32 __attribute__((aligned(1), may_alias));
-typedef __m64 Unaligned64 __attribute__((aligned(1), may_alias));
-
-// A dword zero-extended to 64 bits. Built through a 64-bit integer because
-// gcc 12 turns _mm_cvtsi32_si64 of a load into movss, a store and a reload.
-PK_INLINE __m64 FromDword(uint32_t v) { return (__m64)static_cast<uint64_t>(v); }
-PK_INLINE __m64 Load32(const uint8_t* p) { return FromDword(*reinterpret_cast<const Unaligned32*>(p)); }
-PK_INLINE __m64 Load64(const uint8_t* p) { return *reinterpret_cast<const Unaligned64*>(p); }
-PK_INLINE void Store32(uint8_t* p, __m64 v) { *reinterpret_cast<Unaligned32*>(p) = _mm_cvtsi64_si32(v); }
-PK_INLINE void Store64(uint8_t* p, __m64 v) { *reinterpret_cast<Unaligned64*>(p) = v; }
-
-// A table entry in its 64-bit form (becomes a memory operand).
-PK_INLINE __m64 Entry(const CoefEntry& e) { return *reinterpret_cast<const __m64*>(&e); }
 
 // Chroma terms plus offsets of one pixel's chroma, given as its two chroma
 // words twice in the order that the weight entries w01, w23 expect.

@@ -3,6 +3,7 @@
 
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
+#include "../line_walk.h"
 #include "../pixel_kernels.h"
 #include "../table_access.h"
 #include "inverse_common.h"
@@ -32,42 +33,44 @@ PK_INLINE __m64 SourceAlpha(const Tail& t, __m64 raw) {
     return Depth == 16 ? _mm_slli_pi32(a, 7) : a;
 }
 
+// Planes: 0 the 4:4:4:4 lines, 1 the RGB lines.
+template <bool Vuya, Order O, int Depth, Range R, class Tail>
+struct Yuv444Steps {
+    using Out = RgbOut<O, Depth, R>;
+    static constexpr int kTogether = 1;
+
+    const CoefHalf& h;
+    const Tail& t;
+    Out out;
+
+    template <class P>
+    PK_INLINE __m64 Load(const P& p) const {
+        return Load64(p.at[0]);
+    }
+    template <class P>
+    PK_INLINE void One(__m64 raw, const P& p) const {
+        const __m64 zero = _mm_setzero_si64();
+        const __m64 v0 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_pi8(raw, zero));
+        const __m64 v1 = Yuv444Values<Vuya, O, R>(h, _mm_unpackhi_pi8(raw, zero));
+        out.Two(p.at[1], v0, v1, out.Place(SourceAlpha<Vuya, Depth>(t, raw)));
+    }
+    template <int Pixels, class P>
+    PK_INLINE void Short(const P& p) const {
+        static_assert(Pixels == 1, "MMX lines end in at most one lone pixel");
+        const __m64 raw = Load32(p.at[0]);
+        const __m64 v0 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_pi8(raw, _mm_setzero_si64()));
+        out.One(p.at[1], v0, out.Place(SourceAlpha<Vuya, Depth>(t, raw)));
+    }
+};
+
 template <bool Vuya, Order O, int Depth, Range R, class Tail>
 PK_INLINE int Yuv444ToRgb(const CoefHalf& bound, const Tail& tail, PK_PARAMS_FN) {
-    if (!Size444Ok(width, lines)) return -1;
-    const Bound<Tail> b = Opaque(bound, tail);
-    const CoefHalf& h = b.h;
-    const Tail& t = b.t;
     using Out = RgbOut<O, Depth, R>;
-    const unsigned twos = width / 2;
-    const bool one = (width & 1) != 0;
-    const uint8_t* s = static_cast<const uint8_t*>(src);
-    uint8_t* d = static_cast<uint8_t*>(dst);
-
-    const __m64 zero = _mm_setzero_si64();
-    const Out out(t);
-
-    do {
-        for (unsigned i = twos; i != 0; --i) {
-            const __m64 raw = Load64(s);
-            const __m64 v0 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_pi8(raw, zero));
-            const __m64 v1 = Yuv444Values<Vuya, O, R>(h, _mm_unpackhi_pi8(raw, zero));
-            out.Two(d, v0, v1, out.Place(SourceAlpha<Vuya, Depth>(t, raw)));
-            s += 8;
-            d += 2 * Out::kPixelBytes;
-        }
-        if (one) {
-            const __m64 raw = Load32(s);
-            const __m64 v0 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_pi8(raw, zero));
-            out.One(d, v0, out.Place(SourceAlpha<Vuya, Depth>(t, raw)));
-            s += 4;
-            d += Out::kPixelBytes;
-        }
-        s += srcSkip;
-        d += dstSkip;
-    } while (--lines != 0);
-    _mm_empty();
-    return 0;
+    Planes<4, Out::kPixelBytes> planes{{InPlane(src), OutPlane(dst)}, {srcSkip, dstSkip}};
+    return WalkLines<2, Sampling::k444>(planes, width, lines, [&] {
+        const Bound<Tail> b = Opaque(bound, tail);
+        return Yuv444Steps<Vuya, O, Depth, R, Tail>{b.h, b.t, Out(b.t)};
+    });
 }
 
 }  // namespace inv

@@ -14,25 +14,10 @@
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
 #include "../table_access.h"
+#include "sse2_common.h"
 
 namespace sse2 {
 namespace inv {
-
-typedef int32_t Unaligned32 __attribute__((aligned(1), may_alias));
-
-PK_INLINE __m128i Load32(const uint8_t* p) {
-    return _mm_cvtsi32_si128(*reinterpret_cast<const Unaligned32*>(p));
-}
-PK_INLINE __m128i Load64(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-PK_INLINE __m128i Load128(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-PK_INLINE void Store32(uint8_t* p, __m128i v) {
-    *reinterpret_cast<Unaligned32*>(p) = _mm_cvtsi128_si32(v);
-}
-PK_INLINE void Store64(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-PK_INLINE void Store128(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-// A table entry in its 128-bit form (16-byte aligned: becomes a memory operand).
-PK_INLINE __m128i Entry(const CoefEntry& e) { return _mm_load_si128(reinterpret_cast<const __m128i*>(&e)); }
 
 // Chroma terms plus offsets of two pixels P and Q. `pairs` holds P's two
 // chroma words twice in words 0..3 and Q's in words 4..7, in the order that

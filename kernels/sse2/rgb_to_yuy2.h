@@ -5,80 +5,50 @@
 #pragma once
 
 #include <emmintrin.h>
-#include <mmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
+#include "../line_walk.h"
 #include "../pixel_kernels.h"
 #include "../table_access.h"
+#include "sse2_common.h"
 
 namespace sse2 {
 namespace yuy2_detail {
 
-PK_INLINE __m128i Entry(const CoefEntry& e) { return _mm_load_si128(reinterpret_cast<const __m128i*>(&e)); }
+// The bytes a step loaded and its 8-bit working values: for Depth 8 `lo`
+// holds the pixel bytes; for Depth 16 `lo` pixels 0, 1 and `hi` pixels 2, 3.
+struct Loaded {
+    __m128i lo, hi, px;
+};
 
-PK_INLINE __m128i Load16Bytes(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-PK_INLINE __m128i Load8Bytes(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-PK_INLINE void Store8Bytes(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-PK_INLINE void Store4Bytes(uint8_t* p, __m128i v) {
-    const int32_t x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, 4);
+// Luma sums of the four pixels, and the Cb and Cr sums of both pairs.
+struct StepSums {
+    __m128i y, cb, cr;
+};
+PK_INLINE StepSums StepSumsOf(__m128i px, const CoefEntry* fwd) {
+    const Crossed c = CrossedOf(px);
+    const __m128i pairSums = _mm_add_epi16(c.mine, c.other);
+    return {SumsOf(c, fwd[0]), Madd(pairSums, fwd[1]), Madd(pairSums, fwd[2])};
 }
 
-// 16-bit channels to 8-bit working values: min(255, c >> 7) is the shift
-// followed by the unsigned saturation of the pack.
-PK_INLINE __m128i Reduce16(__m128i a, __m128i b) {
-    return _mm_packus_epi16(_mm_srli_epi16(a, 7), _mm_srli_epi16(b, 7));
-}
-
-// pmaddwd leaves two partial sums per pixel (or pair) in neighbouring
-// dwords; add them: the sums of a's two lanes, then of b's.
-PK_INLINE __m128i PartialSums(__m128i a, __m128i b) {
-    const __m128 fa = _mm_castsi128_ps(a);
-    const __m128 fb = _mm_castsi128_ps(b);
-    return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0))),
-                         _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1))));
-}
-
-// Four pixels of 8-bit working values (pixels 0-3 in dwords 0-3) to the words
-// Y0 Y2 Y1 Y3 Cb01 Cb23 Cr01 Cr23, saturated to 16 bits. A 2-pixel step
-// passes pixels 0 and 1 and keeps what belongs to them.
-PK_INLINE __m128i Yuy2Words(__m128i px, const CoefEntry* fwd, const CoefHalf& h) {
-    const __m128i zero = _mm_setzero_si128();
-    // Pixels 0 and 2 in one register, 1 and 3 in the other: the channel sums
-    // of both pairs are then one add.
-    const __m128i px0213 = _mm_shuffle_epi32(px, _MM_SHUFFLE(3, 1, 2, 0));
-    const __m128i even = _mm_unpacklo_epi8(px0213, zero);
-    const __m128i odd = _mm_unpackhi_epi8(px0213, zero);
-    const __m128i pairSums = _mm_add_epi16(even, odd);
-    // Dwords: luma of pixels 0, 2, 1, 3; chroma Cb01, Cb23, Cr01, Cr23.
-    const __m128i y = PartialSums(_mm_madd_epi16(even, Entry(fwd[0])), _mm_madd_epi16(odd, Entry(fwd[0])));
-    const __m128i c = PartialSums(_mm_madd_epi16(pairSums, Entry(fwd[1])), _mm_madd_epi16(pairSums, Entry(fwd[2])));
-    const __m128i yq = _mm_srai_epi32(_mm_add_epi32(_mm_srai_epi32(y, 9), Entry(h.kYBias2)), 6);
-    const __m128i cq = _mm_srai_epi32(_mm_add_epi32(_mm_srai_epi32(c, 9), Entry(h.kChromaBias422)), 7);
-    return _mm_packs_epi32(yq, cq);
-}
-
-// Interleaving the bytes Y0 Y2 Y1 Y3 with Cb01 Cb23 Cr01 Cr23 gives the words
-// Y0 Cb01 | Y2 Cb23 | Y1 Cr01 | Y3 Cr23; swapping the middle two puts them in
-// YUY2 order.
-PK_INLINE __m128i Yuy2Order(__m128i interleaved) { return _mm_shufflelo_epi16(interleaved, _MM_SHUFFLE(3, 1, 2, 0)); }
-
-// The YUY2 bytes of one step (low 8 bytes), clamped to 0..255.
-PK_INLINE __m128i Yuy2Bytes(__m128i w) {
-    const __m128i b = _mm_packus_epi16(w, w);
-    return Yuy2Order(_mm_unpacklo_epi8(b, _mm_srli_si128(b, 4)));
-}
-
-// The same for two steps at once: they share the pack and the shift.
-PK_INLINE void Yuy2Bytes(__m128i wA, __m128i wB, __m128i* a, __m128i* b) {
-    const __m128i bytes = _mm_packus_epi16(wA, wB);
-    const __m128i shifted = _mm_srli_si128(bytes, 4);
-    *a = Yuy2Order(_mm_unpacklo_epi8(bytes, shifted));
-    *b = Yuy2Order(_mm_unpackhi_epi8(bytes, shifted));
+// The YUY2 bytes of two steps: a in the low 8 bytes, b in the high 8. The
+// last shift runs on the saturated words: a word that saturated at 32767
+// still gives 255, as the value it stood for would after the clamp.
+PK_INLINE __m128i Yuy2Bytes(__m128i pxA, __m128i pxB, const CoefEntry* fwd, const CoefHalf& h) {
+    const StepSums a = StepSumsOf(pxA, fwd);
+    const StepSums b = StepSumsOf(pxB, fwd);
+    // Words a.Y0-a.Y3 b.Y0-b.Y3, then a.Cb01 a.Cb23 b.Cb01 b.Cb23 a.Cr01 a.Cr23 b.Cr01 b.Cr23.
+    const __m128i y = _mm_srai_epi16(Biased(a.y, b.y, h.kYBias2), 6);
+    const __m128i c = _mm_srai_epi16(
+        Biased(PairwiseSums(a.cb, b.cb), PairwiseSums(a.cr, b.cr), h.kChromaBias422), 7);
+    const __m128i bytes = _mm_packus_epi16(y, c);
+    // Cb, Cr of each pair side by side (pairs a01 a23 b01 b23), then woven
+    // between the Y bytes.
+    const __m128i chroma = _mm_unpackhi_epi8(bytes, _mm_srli_si128(bytes, 4));
+    return _mm_unpacklo_epi8(bytes, chroma);
 }
 
 // Keys of four 8-bit pixels in dwords: ((A << 5) * 32897) >> 16, the
@@ -89,108 +59,95 @@ PK_INLINE __m128i KeyDwords8(__m128i px, const Tail& t) {
     return _mm_mulhi_epu16(_mm_slli_epi32(a, 5), Entry(t.kKeyScale));
 }
 
-// Keys of four pixels (low 8 bytes) from the loaded source: for Depth 8 the
-// pixel bytes in `lo`; for Depth 16 pixels 0, 1 in `lo` and 2, 3 in `hi`.
+// Keys of a step's four pixels (low 8 bytes).
 template <Order O, int Depth, class Tail>
-PK_INLINE __m128i KeysOf(__m128i lo, __m128i hi, const Tail& t) {
+PK_INLINE __m128i KeysOf(const Loaded& l, const Tail& t) {
     if (Depth == 8) {
-        const __m128i k = KeyDwords8<O>(lo, t);
+        const __m128i k = KeyDwords8<O>(l.lo, t);
         return _mm_packs_epi32(k, k);
     }
     // A >> 3 of the 16-bit alpha word, 0..8191.
     if (kAlphaFirst<O>) {
-        const __m128i a02 = _mm_unpacklo_epi16(lo, hi);  // A0 A2 ...
-        const __m128i a13 = _mm_unpackhi_epi16(lo, hi);  // A1 A3 ...
+        const __m128i a02 = _mm_unpacklo_epi16(l.lo, l.hi);  // A0 A2 ...
+        const __m128i a13 = _mm_unpackhi_epi16(l.lo, l.hi);  // A1 A3 ...
         return _mm_srli_epi16(_mm_unpacklo_epi16(a02, a13), 3);
     }
-    const __m128i k = _mm_packs_epi32(_mm_srli_epi64(lo, 51), _mm_srli_epi64(hi, 51));  // K0 0 K1 0 K2 0 K3 0
+    const __m128i k = _mm_packs_epi32(_mm_srli_epi64(l.lo, 51), _mm_srli_epi64(l.hi, 51));  // K0 0 K1 0 K2 0 K3 0
     return _mm_packs_epi32(k, k);
 }
 
-// The loaded bytes of a 4-pixel step and its 8-bit working values.
-struct Quad {
-    __m128i lo, hi, px;
+// Planes: 0 the source, 1 the YUY2 lines, 2 the key lines.
+template <Order O, int Depth, bool WithKey, class Tail>
+struct Steps {
+    static constexpr int kTogether = 2;
+
+    const CoefEntry* fwd;
+    const CoefHalf& h;
+    const Tail& t;
+
+    template <class P>
+    PK_INLINE Loaded Load(const P& p) const {
+        const __m128i lo = Load128(p.at[0]);
+        if (Depth == 8) return {lo, lo, lo};
+        const __m128i hi = Load128(p.at[0] + 16);
+        return {lo, hi, Reduce16(lo, hi)};
+    }
+
+    template <class P>
+    PK_INLINE void Two(const Loaded& a, const Loaded& b, const P& p) const {
+        if constexpr (WithKey) {
+            if (Depth == 8) {
+                // Both steps' keys share one pack.
+                const __m128i keys = _mm_packs_epi32(KeyDwords8<O>(a.px, t), KeyDwords8<O>(b.px, t));
+                Store64(p.at[2], keys);
+                Store64High(p.at[2] + 8, keys);
+            } else {
+                Store64(p.at[2], KeysOf<O, Depth>(a, t));
+                Store64(p.at[2] + 8, KeysOf<O, Depth>(b, t));
+            }
+        }
+        const __m128i bytes = Yuy2Bytes(a.px, b.px, fwd, h);
+        Store64(p.at[1], bytes);
+        Store64High(p.at[1] + 8, bytes);
+    }
+
+    template <class P>
+    PK_INLINE void One(const Loaded& a, const P& p) const {
+        Store64(p.at[1], Yuy2Bytes(a.px, a.px, fwd, h));
+        if constexpr (WithKey) Store64(p.at[2], KeysOf<O, Depth>(a, t));
+    }
+
+    // The last pair of a line whose width is 2 modulo 4.
+    template <int Pixels, class P>
+    PK_INLINE void Short(const P& p) const {
+        static_assert(Pixels == 2, "4:2:2 lines end in whole pairs");
+        const __m128i lo = Depth == 8 ? Load64(p.at[0]) : Load128(p.at[0]);
+        const Loaded l{lo, lo, Depth == 8 ? lo : Reduce16(lo, lo)};
+        Store32(p.at[1], Yuy2Bytes(l.px, l.px, fwd, h));
+        if constexpr (WithKey) Store32(p.at[2], KeysOf<O, Depth>(l, t));
+    }
 };
-template <int Depth>
-PK_INLINE Quad LoadQuad(const uint8_t* s) {
-    const __m128i lo = Load16Bytes(s);
-    const __m128i hi = Depth == 16 ? Load16Bytes(s + 16) : lo;
-    return {lo, hi, Depth == 8 ? lo : Reduce16(lo, hi)};
-}
 
 template <Order O, int Depth, bool WithKey, class Tail>
-PK_INLINE int Convert(const CoefHalf& bound, const Tail& tail, const void* src, void* dst, void* keyDst,
-                      unsigned width, unsigned lines, int srcSkip, int dstSkip, int keySkip) {
-    if (!Size422Ok(width, lines)) return -1;
-
-    const Bound<Tail> b = Opaque(bound, tail);
-    const CoefEntry* const fwd = FwdRows<O>(b.h);
-    constexpr int kStepSrc = 4 * Depth / 2;  // source bytes of a 4-pixel step
-    const unsigned quads = width / 4;
-    const bool pair = (width & 2) != 0;
-    const uint8_t* s = static_cast<const uint8_t*>(src);
-    uint8_t* d = static_cast<uint8_t*>(dst);
-    uint8_t* k = static_cast<uint8_t*>(keyDst);
-    do {
-        // 4-pixel steps two at a time (they share their packs), then the odd one.
-        for (unsigned n = quads / 2; n != 0; --n) {
-            const Quad qa = LoadQuad<Depth>(s);
-            const Quad qb = LoadQuad<Depth>(s + kStepSrc);
-            // Keys first: fewer registers live at once.
-            if (WithKey && Depth == 8) {
-                const __m128i keys = _mm_packs_epi32(KeyDwords8<O>(qa.px, b.t), KeyDwords8<O>(qb.px, b.t));
-                Store8Bytes(k, keys);
-                _mm_storeh_pd(reinterpret_cast<double*>(k + 8), _mm_castsi128_pd(keys));
-            } else if (WithKey) {
-                Store8Bytes(k, KeysOf<O, Depth>(qa.lo, qa.hi, b.t));
-                Store8Bytes(k + 8, KeysOf<O, Depth>(qb.lo, qb.hi, b.t));
-            }
-            if (WithKey) k += 16;
-            __m128i ya, yb;
-            Yuy2Bytes(Yuy2Words(qa.px, fwd, b.h), Yuy2Words(qb.px, fwd, b.h), &ya, &yb);
-            Store8Bytes(d, ya);
-            Store8Bytes(d + 8, yb);
-            s += 2 * kStepSrc;
-            d += 16;
-        }
-        if (quads & 1) {
-            const Quad q = LoadQuad<Depth>(s);
-            Store8Bytes(d, Yuy2Bytes(Yuy2Words(q.px, fwd, b.h)));
-            if (WithKey) {
-                Store8Bytes(k, KeysOf<O, Depth>(q.lo, q.hi, b.t));
-                k += 8;
-            }
-            s += kStepSrc;
-            d += 8;
-        }
-        if (pair) {
-            const __m128i lo = Depth == 8 ? Load8Bytes(s) : Load16Bytes(s);
-            Store4Bytes(d, Yuy2Bytes(Yuy2Words(Depth == 8 ? lo : Reduce16(lo, lo), fwd, b.h)));
-            if (WithKey) {
-                Store4Bytes(k, KeysOf<O, Depth>(lo, lo, b.t));
-                k += 4;
-            }
-            s += kStepSrc / 2;
-            d += 4;
-        }
-        s += srcSkip;
-        d += dstSkip;
-        if (WithKey) k += keySkip;
-    } while (--lines != 0);
-    _mm_empty();  // every member leaves the register file ready for x87 code
-    return 0;
+PK_INLINE Steps<O, Depth, WithKey, Tail> StepsOf(const CoefHalf& h, const Tail& t) {
+    const Bound<Tail> b = Opaque(h, t);
+    return {FwdRows<O>(b.h), b.h, b.t};
 }
 
 }  // namespace yuy2_detail
 
 template <Order O, int Depth, Range R, class Tail>
 PK_INLINE int RgbToYuy2(const CoefHalf& h, const Tail& t, PK_PARAMS_FN) {
-    return yuy2_detail::Convert<O, Depth, false>(h, t, src, dst, nullptr, width, lines, srcSkip, dstSkip, 0);
+    Planes<Depth / 2, 2> planes{{InPlane(src), OutPlane(dst)}, {srcSkip, dstSkip}};
+    return WalkLines<4, Sampling::k422>(planes, width, lines,
+                                        [&] { return yuy2_detail::StepsOf<O, Depth, false>(h, t); });
 }
 
 template <Order O, int Depth, Range R, class Tail>
 PK_INLINE int RgbToYuy2Key(const CoefHalf& h, const Tail& t, PK_PARAMS_KEY) {
-    return yuy2_detail::Convert<O, Depth, true>(h, t, src, dst, keyDst, width, lines, srcSkip, dstSkip, keySkip);
+    Planes<Depth / 2, 2, 2> planes{{InPlane(src), OutPlane(dst), OutPlane(keyDst)}, {srcSkip, dstSkip, keySkip}};
+    return WalkLines<4, Sampling::k422>(planes, width, lines,
+                                        [&] { return yuy2_detail::StepsOf<O, Depth, true>(h, t); });
 }
 
 }  // namespace sse2

@@ -4,6 +4,7 @@
 
 #include "../coefficient_tables.h"
 #include "../kernel_common.h"
+#include "../line_walk.h"
 #include "../pixel_kernels.h"
 #include "../table_access.h"
 #include "inverse_common.h"
@@ -34,49 +35,50 @@ PK_INLINE __m128i SourceAlpha(const Tail& t, __m128i raw) {
     return Depth == 16 ? _mm_slli_epi32(a, 7) : a;
 }
 
+// Planes: 0 the 4:4:4:4 lines, 1 the RGB lines.
+template <bool Vuya, Order O, int Depth, Range R, class Tail>
+struct Yuv444Steps {
+    using Out = RgbOut<O, Depth, R>;
+    static constexpr int kTogether = 2;
+
+    const CoefHalf& h;
+    const Tail& t;
+    Out out;
+
+    template <class P>
+    PK_INLINE __m128i Load(const P& p) const {
+        return Load128(p.at[0]);
+    }
+    template <class P>
+    PK_INLINE void One(__m128i raw, const P& p) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i v01 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_epi8(raw, zero));
+        const __m128i v23 = Yuv444Values<Vuya, O, R>(h, _mm_unpackhi_epi8(raw, zero));
+        out.Four(p.at[1], v01, v23, out.Place(SourceAlpha<Vuya, Depth>(t, raw)));
+    }
+    template <class P>
+    PK_INLINE void Two(__m128i a, __m128i b, const P& p) const {
+        One(a, p);
+        One(b, p.template Ahead<4>());
+    }
+    template <int Pixels, class P>
+    PK_INLINE void Short(const P& p) const {
+        const __m128i raw = Pixels == 2 ? Load64(p.at[0]) : Load32(p.at[0]);
+        const __m128i v01 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_epi8(raw, _mm_setzero_si128()));
+        const typename Out::Alpha a = out.Place(SourceAlpha<Vuya, Depth>(t, raw));
+        if constexpr (Pixels == 2) out.Two(p.at[1], v01, a);
+        else out.One(p.at[1], v01, a);
+    }
+};
+
 template <bool Vuya, Order O, int Depth, Range R, class Tail>
 PK_INLINE int Yuv444ToRgb(const CoefHalf& bound, const Tail& tail, PK_PARAMS_FN) {
-    if (!Size444Ok(width, lines)) return -1;
-    const Bound<Tail> b = Opaque(bound, tail);
-    const CoefHalf& h = b.h;
-    const Tail& t = b.t;
     using Out = RgbOut<O, Depth, R>;
-    const unsigned quads = width / 4;
-    const bool two = (width & 2) != 0;
-    const bool one = (width & 1) != 0;
-    const uint8_t* s = static_cast<const uint8_t*>(src);
-    uint8_t* d = static_cast<uint8_t*>(dst);
-
-    const __m128i zero = _mm_setzero_si128();
-    const Out out(t);
-
-    do {
-        for (unsigned i = quads; i != 0; --i) {
-            const __m128i raw = Load128(s);
-            const __m128i v01 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_epi8(raw, zero));
-            const __m128i v23 = Yuv444Values<Vuya, O, R>(h, _mm_unpackhi_epi8(raw, zero));
-            out.Four(d, v01, v23, out.Place(SourceAlpha<Vuya, Depth>(t, raw)));
-            s += 16;
-            d += 4 * Out::kPixelBytes;
-        }
-        if (two) {
-            const __m128i raw = Load64(s);
-            const __m128i v01 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_epi8(raw, zero));
-            out.Two(d, v01, out.Place(SourceAlpha<Vuya, Depth>(t, raw)));
-            s += 8;
-            d += 2 * Out::kPixelBytes;
-        }
-        if (one) {
-            const __m128i raw = Load32(s);
-            const __m128i v01 = Yuv444Values<Vuya, O, R>(h, _mm_unpacklo_epi8(raw, zero));
-            out.One(d, v01, out.Place(SourceAlpha<Vuya, Depth>(t, raw)));
-            s += 4;
-            d += Out::kPixelBytes;
-        }
-        s += srcSkip;
-        d += dstSkip;
-    } while (--lines != 0);
-    return 0;
+    Planes<4, Out::kPixelBytes> planes{{InPlane(src), OutPlane(dst)}, {srcSkip, dstSkip}};
+    return WalkLines<4, Sampling::k444>(planes, width, lines, [&] {
+        const Bound<Tail> b = Opaque(bound, tail);
+        return Yuv444Steps<Vuya, O, Depth, R, Tail>{b.h, b.t, Out(b.t)};
+    });
 }
 
 }  // namespace inv
