@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "guarded_buffer.h"
 #include "guarded_lines.h"
 #include "kernel_catalog.h"
 #include "x87_state.h"
@@ -32,21 +33,6 @@ int Call(const KernelMember& m, const void* in, const void* in2, void* out, void
     }
 }
 
-// A page that may be neither read nor written.
-class NoAccessPage {
-public:
-    NoAccessPage() : p_(VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS)) {}
-    ~NoAccessPage() {
-        if (p_) VirtualFree(p_, 0, MEM_RELEASE);
-    }
-    NoAccessPage(const NoAccessPage&) = delete;
-    NoAccessPage& operator=(const NoAccessPage&) = delete;
-    void* get() const { return p_; }
-
-private:
-    void* p_;
-};
-
 struct Size {
     unsigned width, lines;
 };
@@ -54,11 +40,12 @@ struct Size {
 // Every plane points into a no-access page: a rejected call that read or
 // wrote one byte would fault.
 TEST(KernelFamily, RejectedSizesReturnMinusOneAndTouchNothing) {
-    const NoAccessPage page;
-    ASSERT_NE(page.get(), nullptr);
+    PageEndBuffer page(0);  // data() is the first byte of a no-access page
+    ASSERT_TRUE(page.ok());
     FaultNote note;
-    const std::vector<Size> everyOp = {{0, 1}, {0, 3}, {0, 0}, {1, 0}, {2, 0}, {4, 0}, {7, 0}, {640, 0}};
-    const std::vector<Size> only422 = {{1, 1}, {3, 1}, {5, 2}, {7, 1}, {641, 4}};
+    const std::vector<Size> everyOp = {{0, 1}, {0, 3}, {0, 0},  {1, 0},  {2, 0},
+                                       {4, 0}, {7, 0}, {41, 0}, {640, 0}, {0xFFFFFFFFu, 0}};
+    const std::vector<Size> only422 = {{1, 1}, {3, 1}, {5, 2}, {7, 1}, {41, 3}, {641, 4}, {0xFFFFFFFFu, 1}};
     for (const KernelMember& m : AllKernelMembers()) {
         std::vector<Size> sizes = everyOp;
         if (Is422(m.op)) sizes.insert(sizes.end(), only422.begin(), only422.end());
@@ -67,7 +54,7 @@ TEST(KernelFamily, RejectedSizesReturnMinusOneAndTouchNothing) {
                 m.name + ", width " + std::to_string(s.width) + ", lines " + std::to_string(s.lines);
             note.set(what);
             ResetX87();
-            EXPECT_EQ(Call(m, page.get(), page.get(), page.get(), page.get(), s.width, s.lines), -1) << what;
+            EXPECT_EQ(Call(m, page.data(), page.data(), page.data(), page.data(), s.width, s.lines), -1) << what;
             EXPECT_EQ(X87TagWord(), 0xFFFFu) << what << ": an MMX register was touched";
         }
     }

@@ -1,37 +1,22 @@
 // A buffer whose last byte is the last readable byte before a no-access page,
-// so a kernel that reads or writes one byte too far faults at once.
+// so a kernel that reads or writes one byte too far faults at once. With no
+// bytes, data() is the first byte of the no-access page.
 #pragma once
-
-#include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "guarded_lines.h"
+
 class PageEndBuffer {
 public:
-    explicit PageEndBuffer(size_t bytes) : bytes_(bytes) {
-        SYSTEM_INFO si;
-        GetSystemInfo(&si);
-        const size_t page = si.dwPageSize;
-        dataPages_ = (bytes + page - 1) / page * page;
-        if (dataPages_ == 0) dataPages_ = page;
-        base_ = static_cast<uint8_t*>(
-            VirtualAlloc(nullptr, dataPages_ + page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old;
-        if (base_) VirtualProtect(base_ + dataPages_, page, PAGE_NOACCESS, &old);
-    }
-    ~PageEndBuffer() {
-        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
-    }
-    PageEndBuffer(const PageEndBuffer&) = delete;
-    PageEndBuffer& operator=(const PageEndBuffer&) = delete;
+    explicit PageEndBuffer(size_t bytes) : lines_(bytes, 1), bytes_(bytes) {}
 
-    bool ok() const { return base_ != nullptr; }
-    uint8_t* data() { return base_ + dataPages_ - bytes_; }
+    bool ok() const { return lines_.ok(); }
+    uint8_t* data() { return lines_.line(0); }
     size_t size() const { return bytes_; }
 
 private:
+    GuardedLines lines_;
     size_t bytes_;
-    size_t dataPages_ = 0;
-    uint8_t* base_ = nullptr;
 };

@@ -299,25 +299,6 @@ inline void ExpectDepth8IsDepth16ShiftedDown(const KernelMember& m8, const std::
     }
 }
 
-struct Size {
-    unsigned width, lines;
-};
-
-// Each size gives -1, with every pointer on a no-access page (a single read
-// or write faults) and the SIMD state untouched.
-inline void ExpectSizesRejected(const std::vector<KernelMember>& members, std::initializer_list<Size> sizes) {
-    PageEndBuffer noAccess(0);
-    ASSERT_TRUE(noAccess.ok());
-    uint8_t* p = noAccess.data();
-    for (const KernelMember& m : members) {
-        for (const Size& s : sizes) {
-            SCOPED_TRACE(Describe(m, s.width, s.lines));
-            EXPECT_EQ(Call(m, p, p, 255, p, s.width, s.lines, 0, 0, 0), -1);
-            EXPECT_EQ(X87TagWord(), 0xFFFFu);
-        }
-    }
-}
-
 // Source, key plane (the 4:2:2 operations) and destination each end where
 // readable memory ends: the result equals the model, so nothing past the
 // last pixel was read, and a write past it would have faulted.

@@ -60,13 +60,3 @@ const KernelMember& FindMember(KernelOp op, Order order, int depth, Range range,
 const KernelMember& Twin(const KernelMember& m, Isa isa) {
     return FindMember(m.op, m.order, m.depth, m.range, isa, m.matrix);
 }
-
-const char* OrderName(Order o) {
-    switch (o) {
-        case Order::Bgra: return "Bgra";
-        case Order::Rgba: return "Rgba";
-        case Order::Argb: return "Argb";
-        case Order::Abgr: return "Abgr";
-    }
-    return "?";
-}

@@ -36,5 +36,3 @@ const KernelMember& FindMember(KernelOp op, Order order, int depth, Range range,
 
 // The member that differs from m only in its instruction set.
 const KernelMember& Twin(const KernelMember& m, Isa isa);
-
-const char* OrderName(Order o);

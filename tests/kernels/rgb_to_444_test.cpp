@@ -388,23 +388,6 @@ TEST(RgbTo444, LumaEqualsRgbToYuy2) {
     if (!compared) std::printf("note: no RgbToYuy2 member converts yet; luma checked against the model only\n");
 }
 
-// Width 0 or lines 0: -1, with source and destination on a no-access page, so
-// any access at all would fault.
-TEST(RgbTo444, RejectedSizesTouchNothing) {
-    PageEndBuffer noAccess(0);
-    ASSERT_TRUE(noAccess.ok());
-    struct Size {
-        unsigned width, lines;
-    };
-    const Size kRejected[] = {{0, 1}, {0, 3}, {0, 0}, {1, 0}, {2, 0}, {7, 0}, {64, 0}};
-    for (const KernelMember& m : Members444()) {
-        for (const Size& s : kRejected) {
-            SCOPED_TRACE(Describe(m, s.width, s.lines));
-            EXPECT_EQ(m.fn(noAccess.data(), noAccess.data(), s.width, s.lines, 0, 0), -1);
-        }
-    }
-}
-
 // Sources whose last line ends at the last readable byte, and destinations
 // whose last line does: no member reads or writes a byte too far.
 TEST(RgbTo444, NoAccessPastThePageEnd) {

@@ -283,12 +283,6 @@ TEST(Yuv444ToRgb, Depth8IsDepth16ShiftedDown) {
     }
 }
 
-// Width 0 or lines 0: -1, with both pointers on a no-access page (a single
-// read or write faults) and the SIMD state untouched.
-TEST(Yuv444ToRgb, RejectedSizesTouchNothing) {
-    ExpectSizesRejected(Members444(), {{0, 1}, {0, 7}, {1, 0}, {41, 0}, {0xFFFFFFFFu, 0}, {0, 0}});
-}
-
 // Source and destination each end at the end of readable memory: nothing
 // past the last pixel is read or written, whatever steps end the line.
 TEST(Yuv444ToRgb, PlanesEndingAtThePageEnd) {

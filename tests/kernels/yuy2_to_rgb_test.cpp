@@ -199,13 +199,6 @@ TEST(Yuy2ToRgb, Depth8IsDepth16ShiftedDown) {
     }
 }
 
-// Lines 0, width 0 or any odd width: -1, with every pointer on a no-access
-// page (a single read or write faults) and the SIMD state untouched.
-TEST(Yuy2ToRgb, RejectedSizesTouchNothing) {
-    ExpectSizesRejected(Members422(),
-                        {{0, 1}, {1, 1}, {3, 2}, {5, 1}, {41, 3}, {0xFFFFFFFFu, 1}, {2, 0}, {64, 0}, {0, 0}});
-}
-
 // Source, key plane and destination each end at the end of readable memory:
 // nothing past the last pixel is read or written.
 TEST(Yuy2ToRgb, PlanesEndingAtThePageEnd) {
