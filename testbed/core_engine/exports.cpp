@@ -53,6 +53,12 @@ HRESULT TestbedCreateImage(IVrxFormat* format, int withKeyPlane, IVrxImage** out
     return Image::Create(format, withKeyPlane != 0, out);
 }
 
+HRESULT TestbedCreateImageWithPitch(IVrxFormat* format, int withKeyPlane, int pitch,
+                                   IVrxImage** out)
+{
+    return Image::Create(format, withKeyPlane != 0, out, pitch);
+}
+
 HRESULT TestbedCreateBuffer(DWORD size, IVrxBuffer** out) { return Buffer::Create(size, out); }
 
 }  // extern "C"

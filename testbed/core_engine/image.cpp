@@ -22,7 +22,7 @@ BYTE* AllocatePlane(size_t bytes)
 
 }  // namespace
 
-HRESULT Image::Create(IVrxFormat* format, bool withKeyPlane, IVrxImage** out)
+HRESULT Image::Create(IVrxFormat* format, bool withKeyPlane, IVrxImage** out, int pitch)
 {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -40,6 +40,13 @@ HRESULT Image::Create(IVrxFormat* format, bool withKeyPlane, IVrxImage** out)
     image->m_bitCount = fields.bitCount;
     // 32- and 64-bit lines have no gaps; others end on a 32-bit boundary.
     image->m_pitch = (fields.width * (fields.bitCount / 8) + 3) & ~3;
+    if (pitch != 0) {
+        if (pitch < image->m_pitch || pitch > kMaxSide * 8 || pitch % 4 != 0) {
+            image->Release();
+            return E_INVALIDARG;
+        }
+        image->m_pitch = pitch;
+    }
     const size_t bytes = static_cast<size_t>(image->m_pitch) * fields.height;
     image->m_data = AllocatePlane(bytes);
     if (withKeyPlane) image->m_key = AllocatePlane(bytes);

@@ -10,8 +10,9 @@ class Image final : public IVrxImage {
 public:
     // An image of the format's size, rectangle, aspect, FourCC and bit count,
     // zero-filled, with its own copy of the format. The key plane, when asked
-    // for, holds 16 bits per pixel at the picture's pitch.
-    static HRESULT Create(IVrxFormat* format, bool withKeyPlane, IVrxImage** out);
+    // for, holds 16 bits per pixel at the picture's pitch. pitch 0 gives
+    // lines without gaps (32-bit aligned); a wider one leaves room after each line.
+    static HRESULT Create(IVrxFormat* format, bool withKeyPlane, IVrxImage** out, int pitch = 0);
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;

@@ -272,6 +272,28 @@ TEST_F(TestbedCoreTest, KeyPlaneHasSixteenBitsPerPixelAtThePicturesPitch)
     image->Release();
 }
 
+TEST_F(TestbedCoreTest, ChosenPitchLeavesRoomAfterEachLineOfBothPlanes)
+{
+    IVrxFormat* format = MakeFormat(TestbedFormat(6, 3, kYuy2, 16));
+    const struct {
+        int pitch;
+        HRESULT hr;
+        int expectedPitch;
+    } cases[] = {{0, S_OK, 12}, {12, S_OK, 12}, {20, S_OK, 20}, {8, E_INVALIDARG, 0},
+                 {14, E_INVALIDARG, 0}, {-4, E_INVALIDARG, 0}};
+    for (const auto& c : cases) {
+        IVrxImage* image = nullptr;
+        EXPECT_EQ(core_.CreateImageWithPitch(format, true, c.pitch, &image), c.hr) << c.pitch;
+        if (!image) continue;
+        EXPECT_EQ(image->GetPitch(), c.expectedPitch);
+        EXPECT_EQ(image->GetDataSize(), static_cast<DWORD>(c.expectedPitch * 3));
+        memset(image->GetData(), 0x11, image->GetDataSize());
+        memset(image->GetKeyData(), 0x22, image->GetDataSize());
+        image->Release();
+    }
+    format->Release();
+}
+
 TEST_F(TestbedCoreTest, UnusableFormatsMakeNoImage)
 {
     const TestbedFormatDesc cases[] = {

@@ -78,6 +78,10 @@ typedef void (*TestbedCallLogClearFn)(void);
 // buffer is filled with 0xA5 bytes.
 typedef HRESULT (*TestbedCreateFormatFn)(const TestbedFormatDesc* desc, IVrxFormat** out);
 typedef HRESULT (*TestbedCreateImageFn)(IVrxFormat* format, int withKeyPlane, IVrxImage** out);
+// pitch 0: as TestbedCreateImage; otherwise a multiple of 4 at least that wide
+// (picture and key plane alike), else E_INVALIDARG.
+typedef HRESULT (*TestbedCreateImageWithPitchFn)(IVrxFormat* format, int withKeyPlane, int pitch,
+                                                 IVrxImage** out);
 typedef HRESULT (*TestbedCreateBufferFn)(DWORD size, IVrxBuffer** out);
 
 #ifdef __cplusplus

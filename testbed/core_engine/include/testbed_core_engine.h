@@ -64,6 +64,12 @@ public:
     {
         return Entry<TestbedCreateImageFn>("TestbedCreateImage")(format, withKeyPlane ? 1 : 0, out);
     }
+    HRESULT CreateImageWithPitch(IVrxFormat* format, bool withKeyPlane, int pitch,
+                                 IVrxImage** out) const
+    {
+        return Entry<TestbedCreateImageWithPitchFn>("TestbedCreateImageWithPitch")(
+            format, withKeyPlane ? 1 : 0, pitch, out);
+    }
     HRESULT CreateBuffer(DWORD size, IVrxBuffer** out) const
     {
         return Entry<TestbedCreateBufferFn>("TestbedCreateBuffer")(size, out);
