@@ -1,0 +1,191 @@
+#include "watch/host_window_watch.h"
+
+#include <mbstring.h>
+#include <string.h>
+
+#include "watch/exception_guard.h"
+#include "watch/watch_lock.h"
+
+CHostWindowWatch g_hostWindowWatch;
+
+HMODULE CHostWindowWatch::s_module = nullptr;
+const char* const* CHostWindowWatch::s_names = nullptr;
+HWND CHostWindowWatch::s_window = nullptr;
+WNDPROC CHostWindowWatch::s_previous = nullptr;
+CHalConvert* CHostWindowWatch::s_hal = nullptr;
+HalReleaseCallback CHostWindowWatch::s_releaseCallback = nullptr;
+int CHostWindowWatch::s_releaseArgument = 0;
+int CHostWindowWatch::s_outputActive = 0;
+char CHostWindowWatch::s_text[260];
+
+namespace {
+
+// Whether text begins with one of the names (case counts).
+bool MatchesAnyName(const char* text, const char* const* names)
+{
+    for (; *names; ++names) {
+        const size_t length = strlen(*names);
+        if (_mbsnbcmp(reinterpret_cast<const unsigned char*>(text),
+                      reinterpret_cast<const unsigned char*>(*names), length) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The window's title as the system keeps it. Asking the window (WM_GETTEXT)
+// would send a message to another thread's window while the loader lock is
+// held, and hang when that thread waits for the lock.
+int ReadTitleWithoutMessage(HWND window, char* text, int capacity)
+{
+    wchar_t wide[260];
+    if (InternalGetWindowText(window, wide, 260) <= 0)
+        return 0;
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, text, capacity, nullptr, nullptr);
+    if (length <= 0) {
+        text[0] = 0;
+        return 0;
+    }
+    return length - 1;
+}
+
+}  // namespace
+
+HMODULE CHostWindowWatch::ModuleHandle() { return s_module; }
+
+void CHostWindowWatch::Init(HMODULE module)
+{
+    if (s_module)
+        return;
+    s_module = module;
+    TheWatchLock();
+    PinModule();
+    SetWindowNames(kHostWindowNames);
+}
+
+void CHostWindowWatch::PinModule()
+{
+    if (!s_module)
+        return;
+    // Pinned by handle: loading our own file again would take the loader
+    // lock's path from inside the entry point. A pinned library stays until
+    // the process ends, however often the host frees it.
+    HMODULE pinned = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCSTR>(s_module), &pinned);
+}
+
+const char* const* CHostWindowWatch::SetWindowNames(const char* const* names)
+{
+    s_names = names;
+    return names;
+}
+
+void CHostWindowWatch::Hook()
+{
+    if (s_window)
+        return;
+    EnumWindows(FindWindowProc, 0);
+    if (!s_window)
+        return;
+    const WNDPROC current = reinterpret_cast<WNDPROC>(GetWindowLongA(s_window, GWL_WNDPROC));
+    if (current == WndProc) {
+        // Already ours: storing it as its own previous procedure would make
+        // every message call itself.
+        s_window = nullptr;
+        return;
+    }
+    s_previous = current;
+    SetWindowLongA(s_window, GWL_WNDPROC, reinterpret_cast<LONG>(WndProc));
+}
+
+BOOL CALLBACK CHostWindowWatch::FindWindowProc(HWND window, LPARAM)
+{
+    if (!s_names)
+        return FALSE;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId())
+        return TRUE;
+    if (GetClassNameA(window, s_text, sizeof s_text) != 0 && MatchesAnyName(s_text, s_names)) {
+        s_window = window;
+        return FALSE;
+    }
+    if (ReadTitleWithoutMessage(window, s_text, sizeof s_text) == 0)
+        return TRUE;
+    if (MatchesAnyName(s_text, s_names)) {
+        s_window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+namespace {
+
+struct WindowCall {
+    WNDPROC procedure;
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result;
+};
+
+void CallPrevious(void* context)
+{
+    WindowCall* call = static_cast<WindowCall*>(context);
+    call->result = CallWindowProcA(call->procedure, call->window, call->message, call->wParam,
+                                   call->lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK CHostWindowWatch::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC previous = s_previous;
+    if (message == WM_DESTROY) {
+        const LRESULT result = previous ? CallWindowProcA(previous, window, message, wParam, lParam)
+                                        : DefWindowProcA(window, message, wParam, lParam);
+        if (window == s_window) {
+            EnterCriticalSection(&TheWatchLock());
+            Unhook();
+            LeaveCriticalSection(&TheWatchLock());
+        }
+        return result;
+    }
+    if (!previous)
+        return DefWindowProcA(window, message, wParam, lParam);
+    // A fault in the host's own procedure ends here; the message returns 0.
+    WindowCall call = {previous, window, message, wParam, lParam, 0};
+    if (!RunUnderExceptionGuard(CallPrevious, &call))
+        return 0;
+    return call.result;
+}
+
+void CHostWindowWatch::Unhook()
+{
+    if (s_window && s_previous) {
+        // Only while ours is still the window's procedure: a subclass put on
+        // top of ours later still calls ours, which then passes on to the
+        // procedure kept here.
+        if (reinterpret_cast<WNDPROC>(GetWindowLongA(s_window, GWL_WNDPROC)) == WndProc) {
+            SetWindowLongA(s_window, GWL_WNDPROC, reinterpret_cast<LONG>(s_previous));
+            s_previous = nullptr;
+        }
+    }
+    s_window = nullptr;
+}
+
+void CHostWindowWatch::SetReleaseCallback(HalReleaseCallback callback, int argument)
+{
+    EnterCriticalSection(&TheWatchLock());
+    s_releaseCallback = callback;
+    s_releaseArgument = argument;
+    LeaveCriticalSection(&TheWatchLock());
+}
+
+void CHostWindowWatch::SetHal(CHalConvert* hal)
+{
+    EnterCriticalSection(&TheWatchLock());
+    s_hal = hal;
+    LeaveCriticalSection(&TheWatchLock());
+}

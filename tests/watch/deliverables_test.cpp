@@ -1,0 +1,212 @@
+// The six built files, read back: each loads, its entry point pins it and
+// subclasses a window that bears one of its host names (and no other), its
+// version resource holds the stated values in Japanese (1041, code page 932),
+// and it exports exactly its names. Every case loads a fresh copy of the
+// file, since a loaded file stays for the process.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "test_windows.h"
+
+namespace {
+
+struct Deliverable {
+    const char* file;
+    const char* description;
+    const char* company;
+    const char* fileVersion;
+    const char* productVersion;
+    std::vector<std::string> hostNames;
+    const char* foreignTitle;  // a host window of another deliverable
+    bool adapterBuilt;         // set as each adapter lands: until then nothing is exported
+    std::vector<std::string> exports;
+};
+
+const char kQuorvex[] = "Quorvex Co., Ltd.";
+
+const Deliverable kDeliverables[] = {
+    {"Quorvex Video Out.dll", "Mirage External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
+     {"Mirage"}, "Maya", false,
+     {"PI_About", "PI_Close", "PI_Finish", "PI_Msg", "PI_Open", "PI_Parameters",
+      "PI_SequenceFinish", "PI_SequenceStart", "PI_Start", "PI_Work"}},
+    {"QuorvexVideoOut.mll", "Maya 6 External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
+     {"Maya"}, "Autodesk Maya", false, {"MApiVersion", "initializePlugin", "uninitializePlugin"}},
+    {"QuorvexVideoOut7.mll", "Maya 7 External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
+     {"Maya"}, "Autodesk Maya", false, {"MApiVersion", "initializePlugin", "uninitializePlugin"}},
+    {"QuorvexVideoOut2008.mll", "Maya 2008 External Video Out Plug-in",
+     "Helbrin Quorvex Co., Ltd.", "5.01.001", "5.01", {"Maya", "Autodesk Maya"}, "maya", false,
+     {"MApiVersion", "initializePlugin", "uninitializePlugin"}},
+    {"QuorvexVideoOut.fbp", "combustion External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
+     {"[combustion]", "[Autodesk Combustion]"}, "combustion", false, {"FrameBufferFactory"}},
+    {"QuorvexVideoOut.bmi", "3ds max External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
+     {"3DSMAX", "RADIOSITY_LIGHT_QUEUE"}, "3dsmax", false,
+     {"CanAutoDefer", "LibClassDesc", "LibDescription", "LibNumberClasses", "LibVersion"}},
+};
+
+std::string BuiltFile(const Deliverable& d) { return ExecutableFolder() + "dist\\" + d.file; }
+
+// A fresh copy of the file, loaded as a library of its own.
+std::string FreshCopy(const Deliverable& d)
+{
+    static int serial = 0;
+    const std::string folder = ExecutableFolder() + "copies\\";
+    if (serial == 0) {
+        // Copies left by earlier runs (those still loaded elsewhere stay).
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do
+                DeleteFileA((folder + found.cFileName).c_str());
+            while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    const std::string copy = folder + std::to_string(GetCurrentProcessId()) + "_" +
+                             std::to_string(++serial) + "_" + d.file;
+    EXPECT_TRUE(CopyFileA(BuiltFile(d).c_str(), copy.c_str(), FALSE)) << copy;
+    return copy;
+}
+
+const IMAGE_NT_HEADERS* NtHeaders(HMODULE module)
+{
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    return reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+}
+
+bool InsideModule(const void* address, HMODULE module)
+{
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const BYTE* p = static_cast<const BYTE*>(address);
+    return p >= base && p < base + NtHeaders(module)->OptionalHeader.SizeOfImage;
+}
+
+std::vector<std::string> ExportedNames(HMODULE module)
+{
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const IMAGE_DATA_DIRECTORY& entry =
+        NtHeaders(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    std::vector<std::string> names;
+    if (entry.VirtualAddress == 0)
+        return names;
+    const IMAGE_EXPORT_DIRECTORY* directory =
+        reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+    const DWORD* nameOffsets = reinterpret_cast<const DWORD*>(base + directory->AddressOfNames);
+    for (DWORD i = 0; i < directory->NumberOfNames; ++i)
+        names.push_back(reinterpret_cast<const char*>(base + nameOffsets[i]));
+    // Exports by ordinal only would carry no name: count every address too.
+    EXPECT_EQ(directory->NumberOfFunctions, directory->NumberOfNames);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string VersionString(const std::vector<BYTE>& info, const char* field)
+{
+    char* text = nullptr;
+    UINT length = 0;
+    const std::string path = std::string("\\StringFileInfo\\041103a4\\") + field;
+    if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length))
+        return "<missing>";
+    return std::string(text);
+}
+
+// "4.52.001" as the fixed part's two version words.
+std::pair<DWORD, DWORD> VersionWords(const std::string& text)
+{
+    DWORD part[4] = {};
+    sscanf(text.c_str(), "%lu.%lu.%lu.%lu", &part[0], &part[1], &part[2], &part[3]);
+    return {MAKELONG(part[1], part[0]), MAKELONG(part[3], part[2])};
+}
+
+TEST(Deliverables, VersionResourceInJapaneseHoldsTheStatedValues)
+{
+    for (const Deliverable& d : kDeliverables) {
+        SCOPED_TRACE(d.file);
+        const std::string path = BuiltFile(d);
+        DWORD handle = 0;
+        const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+        ASSERT_GT(size, 0u);
+        std::vector<BYTE> info(size);
+        ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
+
+        WORD* translation = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                                   reinterpret_cast<void**>(&translation), &length));
+        ASSERT_EQ(length, 4u);  // one language
+        EXPECT_EQ(translation[0], 0x0411);
+        EXPECT_EQ(translation[1], 932);
+
+        EXPECT_EQ(VersionString(info, "CompanyName"), d.company);
+        EXPECT_EQ(VersionString(info, "FileDescription"), d.description);
+        EXPECT_EQ(VersionString(info, "FileVersion"), d.fileVersion);
+        EXPECT_EQ(VersionString(info, "ProductVersion"), d.productVersion);
+        EXPECT_EQ(VersionString(info, "OriginalFilename"), d.file);
+        EXPECT_NE(VersionString(info, "LegalCopyright").find(d.company), std::string::npos);
+
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+        EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+        EXPECT_EQ(std::make_pair(fixed->dwFileVersionMS, fixed->dwFileVersionLS),
+                  VersionWords(d.fileVersion));
+        EXPECT_EQ(std::make_pair(fixed->dwProductVersionMS, fixed->dwProductVersionLS),
+                  VersionWords(d.productVersion));
+    }
+}
+
+// Loads a fresh copy with a window of that title present; returns whether the
+// copy subclassed it. Checks on the way that the copy pins itself and exports
+// exactly its names.
+bool LoadWithWindow(const Deliverable& d, const std::string& title)
+{
+    HWND window = CreateTestWindow("QvxPlain", title.c_str());
+    EXPECT_NE(window, nullptr);
+    const std::string copy = FreshCopy(d);
+    HMODULE module = LoadLibraryA(copy.c_str());
+    EXPECT_NE(module, nullptr) << copy << " error " << GetLastError();
+    if (!module) {
+        DestroyWindow(window);
+        return false;
+    }
+    const bool hooked = InsideModule(reinterpret_cast<void*>(WindowProcedure(window)), module);
+
+    std::vector<std::string> expected = d.adapterBuilt ? d.exports : std::vector<std::string>();
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ExportedNames(module), expected);
+
+    // Pinned: the host's FreeLibrary leaves it loaded, its window procedure
+    // still in place.
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(GetModuleHandleA(copy.c_str()), module);
+    EXPECT_EQ(InsideModule(reinterpret_cast<void*>(WindowProcedure(window)), module), hooked);
+
+    // A host window that appears after load is never searched for.
+    HWND later = CreateTestWindow("QvxPlain", d.hostNames[0].c_str());
+    EXPECT_FALSE(InsideModule(reinterpret_cast<void*>(WindowProcedure(later)), module));
+    SendMessageA(later, WM_ACTIVATEAPP, 0, 0);
+    DestroyWindow(later);
+
+    EXPECT_TRUE(DestroyWindow(window));
+    return hooked;
+}
+
+TEST(Deliverables, EachFileLoadsPinsItselfAndHooksOnlyItsHostsWindows)
+{
+    for (const Deliverable& d : kDeliverables) {
+        SCOPED_TRACE(d.file);
+        for (const std::string& name : d.hostNames) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(LoadWithWindow(d, name + " - scene"));
+        }
+        SCOPED_TRACE(d.foreignTitle);
+        EXPECT_FALSE(LoadWithWindow(d, d.foreignTitle));
+    }
+}
+
+}  // namespace
