@@ -1,0 +1,67 @@
+// The testbed's Maya: a main window on a thread of its own that pumps
+// messages, made before any plug-in is loaded; a plug-in loaded from a path,
+// initialised and uninitialised through its exports; rendered images handed to
+// every registered render callback by slot number; activation messages; the
+// window destroyed on its own thread. Used by the host program and, in
+// process, by the tests (whose executables carry the host's file name).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "render_data.h"
+
+class MayaHost {
+public:
+    MayaHost() = default;
+    ~MayaHost();
+    MayaHost(const MayaHost&) = delete;
+    MayaHost& operator=(const MayaHost&) = delete;
+
+    // Returns once the window exists (false when it could not be made).
+    bool CreateMainWindow(const char* title);
+    HWND window() const { return window_; }
+    // Sends WM_ACTIVATEAPP with the flag and waits until the window handled it.
+    void ActivateApp(bool active);
+    // Has the window thread destroy the window; Wait... joins that thread.
+    void BeginDestroyMainWindow();
+    bool WaitMainWindowGone(DWORD timeoutMs);
+    void DestroyMainWindow();
+
+    bool Load(const wchar_t* path);
+    void Unload();
+    HMODULE plugin() const { return plugin_; }
+    // The plug-in's MApiVersion text ("" when not loaded or not exported).
+    std::string ApiVersion() const;
+    // initializePlugin / uninitializePlugin on a plug-in object with that id;
+    // the status code they return (-1 when the export is missing).
+    int Initialize(int objectId = 1);
+    int Uninitialize(int objectId = 1);
+
+    // Each registered callback: slot 2 (renderCallback), then slot 3
+    // (postProcessCallback), by slot number.
+    struct CallbackResult {
+        bool render;
+        bool postProcess;
+        bool stackKept;  // the stack pointer came back unchanged from both
+    };
+    std::vector<CallbackResult> Render(const MRenderData& data);
+
+    // The testbed Maya libraries' log and registered callbacks.
+    static std::vector<std::string> Log();
+    static void ClearLog();
+    static std::vector<void*> Callbacks();
+    static std::string LibraryApiVersion();
+
+private:
+    static DWORD WINAPI WindowThread(void* self);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::string title_;
+    HANDLE windowThread_ = nullptr;
+    HANDLE windowReady_ = nullptr;
+    HWND window_ = nullptr;
+    HMODULE plugin_ = nullptr;
+};
