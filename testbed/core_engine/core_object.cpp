@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "format.h"
 #include "image.h"
 #include "main_class.h"
 #include "video_processors.h"
@@ -53,7 +54,7 @@ HRESULT CoreObject::FindInterface(REFIID iid, void** out)
         found = static_cast<IClassFactory*>(this);
     } else if (IsEqualGUID(iid, MainInterfaceId())) {
         HRESULT hr = TestbedTakeFailure(TestbedCallQueryMainInterface);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return TestbedFailOut(out, hr);
         if (IsEqualGUID(iid, IID_IVrxCore))
             found = static_cast<IVrxCore*>(this);
         else
@@ -92,10 +93,10 @@ HRESULT CoreObject::CreateObject(const char* file, int line, IUnknown* outer, RE
     if (!out) return E_POINTER;
     *out = nullptr;
     HRESULT hr = TestbedTakeFailure(TestbedCallCreateObject);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr)) return TestbedFailOut(out, hr);
     if (IsEqualGUID(clsid, CLSID_VrxVideoProcessor2)) {
         hr = TestbedTakeFailure(TestbedCallCreateVideoProcessor2);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return TestbedFailOut(out, hr);
         *out = static_cast<IVrxVideoProcessor2*>(new (std::nothrow) VideoProcessor2);
     } else if (IsEqualGUID(clsid, CLSID_VrxVideoProcessor)) {
         *out = static_cast<IVrxVideoProcessor*>(new (std::nothrow) VideoProcessor);
@@ -107,12 +108,17 @@ HRESULT CoreObject::CreateObject(const char* file, int line, IUnknown* outer, RE
 
 HRESULT CoreObject::CreateImage(IVrxFormat* format, int flag, IVrxImage** out)
 {
-    TestbedLog("CreateImage %d", flag);
+    FormatFields fields = {};
+    char geometry[96] = "";
+    const bool known = ReadFormatFields(format, &fields);
+    if (known) DescribeFields(fields, geometry);
+    TestbedLogWith(geometry, "CreateImage %d", flag);
     if (!out) return E_POINTER;
     *out = nullptr;
     HRESULT hr = TestbedTakeFailure(TestbedCallCreateImage);
-    if (FAILED(hr)) return hr;
-    return Image::Create(format, false, out);
+    if (FAILED(hr)) return TestbedFailOut(out, hr);
+    const bool withKey = known && TestbedKeyPlanesWanted() && fields.fourcc == 0x32595559;  // "YUY2"
+    return Image::Create(format, withKey, out);
 }
 
 HRESULT CoreObject::Op6(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d)

@@ -16,7 +16,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out)
     if (!out) return E_POINTER;
     *out = nullptr;
     HRESULT hr = TestbedTakeFailure(TestbedCallDllGetClassObject);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr)) return TestbedFailOut(out, hr);
     if (!IsEqualGUID(clsid, MainClassId())) return CLASS_E_CLASSNOTAVAILABLE;
     return CoreObject::Create(iid, out);
 }

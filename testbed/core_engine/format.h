@@ -88,3 +88,6 @@ private:
 
 // The fields of a testbed format; false for any other object.
 bool ReadFormatFields(IVrxFormat* format, FormatFields* fields);
+
+// "WxH {l,t,r,b} FOURCC bits" for the call log.
+const char* DescribeFields(const FormatFields& fields, char (&text)[96]);

@@ -12,12 +12,24 @@ namespace {
 // Larger frames than any video mode are refused rather than allocated.
 constexpr int kMaxSide = 16384;
 
-BYTE* AllocatePlane(size_t bytes)
+// Zero pixels; the bytes after each line's pixels hold the pad pattern.
+BYTE* AllocatePlane(int pitch, int lineBytes, int height)
 {
-    // 16-byte aligned lines of whole 32-bit words suit any SIMD reader.
+    const size_t bytes = static_cast<size_t>(pitch) * height;
+    // 16-byte aligned planes of whole 32-bit words suit any SIMD reader.
     BYTE* plane = static_cast<BYTE*>(_aligned_malloc(bytes, 16));
-    if (plane) memset(plane, 0, bytes);
+    if (!plane) return nullptr;
+    memset(plane, kTestbedPadByte, bytes);
+    for (int y = 0; y < height; ++y) memset(plane + static_cast<size_t>(y) * pitch, 0, lineBytes);
     return plane;
+}
+
+// An address whose every access faults, for TestbedCallImageData.
+BYTE* FaultingAddress()
+{
+    static BYTE* const page = static_cast<BYTE*>(
+        VirtualAlloc(nullptr, 65536, MEM_RESERVE, PAGE_NOACCESS));
+    return page;
 }
 
 }  // namespace
@@ -39,17 +51,16 @@ HRESULT Image::Create(IVrxFormat* format, bool withKeyPlane, IVrxImage** out, in
     image->m_height = fields.height;
     image->m_bitCount = fields.bitCount;
     // 32- and 64-bit lines have no gaps; others end on a 32-bit boundary.
-    image->m_pitch = (fields.width * (fields.bitCount / 8) + 3) & ~3;
-    if (pitch != 0) {
-        if (pitch < image->m_pitch || pitch > kMaxSide * 8 || pitch % 4 != 0) {
-            image->Release();
-            return E_INVALIDARG;
-        }
-        image->m_pitch = pitch;
+    const int lineBytes = fields.width * (fields.bitCount / 8);
+    const int minimumPitch = (lineBytes + 3) & ~3;
+    if (pitch != 0 && (pitch < minimumPitch || pitch > kMaxSide * 8 || pitch % 4 != 0)) {
+        image->Release();
+        return E_INVALIDARG;
     }
-    const size_t bytes = static_cast<size_t>(image->m_pitch) * fields.height;
-    image->m_data = AllocatePlane(bytes);
-    if (withKeyPlane) image->m_key = AllocatePlane(bytes);
+    image->m_pitch = pitch != 0 ? pitch : minimumPitch;
+    image->m_data = AllocatePlane(image->m_pitch, lineBytes, fields.height);
+    // The key plane: 16 bits per pixel at the picture's pitch.
+    if (withKeyPlane) image->m_key = AllocatePlane(image->m_pitch, fields.width * 2, fields.height);
     HRESULT hr = Format::Create(fields, &image->m_format);
     if (SUCCEEDED(hr) && (!image->m_data || (withKeyPlane && !image->m_key))) hr = E_OUTOFMEMORY;
     if (FAILED(hr)) {
@@ -94,6 +105,8 @@ RECT* Image::GetRect(RECT* rect)
 HRESULT Image::GetAspect(int* aspect)
 {
     if (!aspect) return E_POINTER;
+    HRESULT hr = TestbedTakeFailure(TestbedCallImageGetAspect);
+    if (FAILED(hr)) return hr;
     FormatFields fields;
     if (!ReadFormatFields(m_format, &fields)) return E_FAIL;
     aspect[0] = fields.aspectX;
@@ -113,7 +126,11 @@ int Image::GetHeight() { return m_height; }
 
 int Image::GetWidth() { return m_width; }
 
-BYTE* Image::GetData() { return m_data; }
+BYTE* Image::GetData()
+{
+    if (FAILED(TestbedTakeFailure(TestbedCallImageData))) return FaultingAddress();
+    return m_data;
+}
 
 BYTE* Image::GetKeyData() { return m_key; }
 
@@ -122,6 +139,8 @@ DWORD Image::GetDataSize() { return static_cast<DWORD>(m_pitch) * static_cast<DW
 HRESULT Image::GetFormat(IVrxFormat** out)
 {
     if (!out) return E_POINTER;
+    HRESULT hr = TestbedTakeFailure(TestbedCallImageGetFormat);
+    if (FAILED(hr)) return TestbedFailOut(out, hr);
     m_format->AddRef();
     *out = m_format;
     return S_OK;
@@ -129,6 +148,8 @@ HRESULT Image::GetFormat(IVrxFormat** out)
 
 HRESULT Image::SetFormat(IVrxFormat* format, int /*flags*/)
 {
+    HRESULT hr = TestbedTakeFailure(TestbedCallImageSetFormat);
+    if (FAILED(hr)) return hr;
     FormatFields fields;
     if (!ReadFormatFields(format, &fields)) return E_INVALIDARG;
     if (fields.width != m_width || fields.height != m_height || fields.bitCount != m_bitCount)

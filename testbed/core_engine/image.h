@@ -10,8 +10,9 @@ class Image final : public IVrxImage {
 public:
     // An image of the format's size, rectangle, aspect, FourCC and bit count,
     // zero-filled, with its own copy of the format. The key plane, when asked
-    // for, holds 16 bits per pixel at the picture's pitch. pitch 0 gives
-    // lines without gaps (32-bit aligned); a wider one leaves room after each line.
+    // for, holds 16 bits per pixel at the picture's pitch.
+    // pitch 0: the picture's line rounded up to 32 bits; a wider pitch leaves
+    // kTestbedPadByte after every line's pixels.
     static HRESULT Create(IVrxFormat* format, bool withKeyPlane, IVrxImage** out, int pitch = 0);
 
     // IUnknown

@@ -16,7 +16,22 @@ LONG TestbedServerLocks();
 // S_OK, or the status of a failure chosen for this call (used up as it is taken).
 HRESULT TestbedTakeFailure(TestbedCall call);
 
+// When the chosen failure option asks for it, garbage into a failing call's
+// out pointer (else NULL); returns status.
+HRESULT TestbedFailOut(void** out, HRESULT status);
+template <class T>
+HRESULT TestbedFailOut(T** out, HRESULT status)
+{
+    return TestbedFailOut(reinterpret_cast<void**>(out), status);
+}
+
+// Whether IVrxCore::CreateImage gives "YUY2" images a key plane.
+bool TestbedKeyPlanesWanted();
+
 void TestbedLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A log line with its geometry beside it (geometry may be NULL).
+void TestbedLogWith(const char* geometry, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" into a buffer of 39 characters.
 const char* FormatGuid(REFGUID guid, char (&text)[39]);
 

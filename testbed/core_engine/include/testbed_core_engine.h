@@ -42,16 +42,32 @@ public:
     {
         Entry<TestbedFailNextFn>("TestbedFailNext")(call, count, status);
     }
+    // The first `skip` calls succeed, the next `count` fail (count < 0: every one).
+    void FailAfter(TestbedCall call, int skip, int count = 1, HRESULT status = E_FAIL) const
+    {
+        Entry<TestbedFailAfterFn>("TestbedFailAfter")(call, skip, count, status);
+    }
+    void SetGarbageOnFailure(bool on) const
+    {
+        Entry<TestbedSetGarbageOnFailureFn>("TestbedSetGarbageOnFailure")(on ? 1 : 0);
+    }
+    void SetKeyPlanes(bool on) const { Entry<TestbedSetKeyPlanesFn>("TestbedSetKeyPlanes")(on ? 1 : 0); }
     void Reset() const { Entry<TestbedResetFn>("TestbedReset")(); }
     void ClearCallLog() const { Entry<TestbedCallLogClearFn>("TestbedCallLogClear")(); }
-    std::vector<std::string> CallLog() const
+    // withGeometry: each line followed by " | " and its geometry, where it has one.
+    std::vector<std::string> CallLog(bool withGeometry = false) const
     {
         std::vector<std::string> lines;
         const int n = Entry<TestbedCallLogCountFn>("TestbedCallLogCount")();
         auto entry = Entry<TestbedCallLogEntryFn>("TestbedCallLogEntry");
+        auto geometry = Entry<TestbedCallLogGeometryFn>("TestbedCallLogGeometry");
         for (int i = 0; i < n; ++i) {
             char line[256];
-            if (entry(i, line, sizeof line) >= 0) lines.emplace_back(line);
+            if (entry(i, line, sizeof line) < 0) continue;
+            lines.emplace_back(line);
+            char extra[256];
+            if (withGeometry && geometry(i, extra, sizeof extra) > 0)
+                lines.back() += std::string(" | ") + extra;
         }
         return lines;
     }
