@@ -96,6 +96,12 @@ int AddKnob(const TestbedDeviceKnob& spec)
     if (spec.call < 0 || spec.call >= TestbedDeviceCallCount ||
         spec.action < TestbedDeviceActionFail || spec.action > TestbedDeviceActionHold)
         return -1;
+    // COM hands no object out with a failure: a creation or query can fail, not warn.
+    const bool creates = spec.call == TestbedDeviceCallCreateEnum ||
+                         spec.call == TestbedDeviceCallCreateEnum2 ||
+                         spec.call == TestbedDeviceCallQueryIdentity ||
+                         spec.call == TestbedDeviceCallQueryOutputControl;
+    if (creates && spec.action == TestbedDeviceActionWarn) return -1;
     Knob k = {};
     k.spec = spec;
     if (spec.eventName) k.eventName = spec.eventName;

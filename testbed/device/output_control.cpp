@@ -73,7 +73,7 @@ HRESULT OutputControl::State(int device, TestbedDeviceOutputState* state)
 {
     if (!state) return E_POINTER;
     DeviceLock lock;
-    *state = TestbedDeviceOutputState{0, 0, 0, -1, -1, 0, 0};
+    *state = TestbedDeviceOutputState{0, 0, 0, -1, -1, 0, 0, 0};
     auto found = Controls().find(device);
     if (found == Controls().end() || !found->second) return S_OK;
     const OutputControl* c = found->second;
@@ -82,6 +82,7 @@ HRESULT OutputControl::State(int device, TestbedDeviceOutputState* state)
     state->hold = c->m_hold;
     state->attachedItem = c->m_mode ? c->m_item : -1;
     state->attachedMode = c->m_mode ? c->m_modeIndex : -1;
+    state->updates = c->m_updates;
     state->videoOut = c->m_video != nullptr;
     state->auxOut = c->m_aux != nullptr;
     return S_OK;
@@ -183,6 +184,8 @@ HRESULT OutputControl::Update(DWORD flags, DWORD reserved)
     const KnobDecision d = ApplyKnobs(TestbedDeviceCallUpdate, m_device);
     HRESULT hr;
     if (Decided(d, &hr)) return hr;
+    DeviceLock lock;
+    ++m_updates;
     return Outcome(d, S_OK);
 }
 

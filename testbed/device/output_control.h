@@ -56,6 +56,7 @@ private:
     // Under DeviceLock:
     int m_running = 0;
     int m_hold = 0;
+    int m_updates = 0;
     IVrxMode* m_mode = nullptr;
     int m_item = -1;
     int m_modeIndex = -1;

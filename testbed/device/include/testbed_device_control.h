@@ -56,7 +56,8 @@
 // order added: hold knobs first wait, then the first other knob that acts
 // decides the call's result.
 //   Fail         nothing happens; the out pointer is NULL (Next: fetched 0); status returned
-//   Warn         the call happens as usual and returns status (e.g. the two warnings)
+//   Warn         the call happens as usual and returns status (e.g. the two warnings);
+//                refused on class creation and QueryInterface
 //   NullObject   S_OK with a NULL object (Next: S_OK, NULL item, fetched 1)
 //   FetchNothing Next only: S_FALSE, no item, fetched 0 (as at the end of the list)
 //   Hold         the call waits until released (TestbedDeviceReleaseHeld, or the
@@ -189,6 +190,7 @@ struct TestbedDeviceOutputState {
     int hold;               // last SetHold argument (0 when made)
     int attachedItem;       // the attached mode, -1 when none
     int attachedMode;
+    int updates;            // Update calls that took effect on this control
     int videoOut;           // 1 while a video frame is handed out and not yet submitted
     int auxOut;
 };
