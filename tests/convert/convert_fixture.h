@@ -133,7 +133,7 @@ protected:
     }
     void TearDown() override
     {
-        delete convert_;
+        delete convert_;  // may have been replaced or removed by the test
         convert_ = nullptr;
         for (IVrxImage* image : images_) image->Release();
         images_.clear();
