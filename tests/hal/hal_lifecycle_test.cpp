@@ -329,6 +329,35 @@ TEST_F(HalLifecycleTest, CloseReleasesEverythingAndAClosedHalFailsQuietly)
     EXPECT_EQ(g_halRefCount, 0);
 }
 
+DWORD WINAPI CommitThread(void* hal) { return static_cast<DWORD>(static_cast<CHal*>(hal)->Commit()); }
+DWORD WINAPI ActivateThread(void* hal) { return static_cast<DWORD>(static_cast<CHal*>(hal)->SetActive(1)); }
+
+// The HAL lock lets one thread's device calls finish before another's begin.
+TEST_F(HalLifecycleTest, DeviceCallsOfTwoThreadsTakeTurns)
+{
+    Open();
+    IVrxImage* video = nullptr;
+    IVrxBuffer* aux = nullptr;
+    ASSERT_EQ(Hal()->GetBuffers(&video, &aux), S_OK);
+    world_.ClearCallLog();
+    const int hold = world_.Knob(TestbedDeviceCallSubmitVideoBuffer, TestbedDeviceActionHold, S_OK, 1, 1);
+    HANDLE commit = CreateThread(nullptr, 0, CommitThread, Hal(), 0, nullptr);
+    ASSERT_TRUE(world_.WaitHeld(hold, 5000));
+    HANDLE activate = CreateThread(nullptr, 0, ActivateThread, Hal(), 0, nullptr);
+    // However long it waits, the second thread reaches no device call meanwhile.
+    EXPECT_EQ(WaitForSingleObject(activate, 50), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(world_.CallLog(), (std::vector<std::string>{"SubmitVideoBuffer d0 0"}));
+    world_.ReleaseHeld(hold);
+    WaitForSingleObject(commit, INFINITE);
+    WaitForSingleObject(activate, INFINITE);
+    CloseHandle(commit);
+    CloseHandle(activate);
+    EXPECT_EQ(world_.CallLog(), (std::vector<std::string>{"SubmitVideoBuffer d0 0", "SubmitAuxBuffer d0 0",
+                                                          "Update d0 0 0", "Run d0 1", "Update d0 0 0"}));
+    aux->Release();
+    video->Release();
+}
+
 // A host thread in the multithreaded apartment makes, closes and deletes a
 // HAL: 0 when its COM is still initialised afterwards.
 DWORD WINAPI HostMtaThread(void*)
