@@ -12,6 +12,7 @@
 #include "hal_fixture.h"
 #include "pixel_kernels.h"
 #include "test_card.h"
+#include "testbed_core_engine.h"
 
 namespace {
 
@@ -67,6 +68,38 @@ TEST_F(HalFrameTest, TestCardThroughTheHal)
         EXPECT_EQ(aux, std::vector<BYTE>(2002, 0));
         hal_.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The converter's cached images outlast an unchanged configure and go with a reopen.
+TEST_F(HalFrameTest, StartTellsTheConverterWhetherTheDeviceWasReopened)
+{
+    TestbedCoreEngine core(L"VrxCore.DLL");
+    OneChannelDevice(0, {ModeDesc(720, 486, 648, 720), ModeDesc(720, 576, 768, 720, 25, 1)});
+    const std::vector<uint32_t> card = MakeTestCard(720, 486, 0);
+    auto frame = [&] {
+        CHalFrame f;
+        ASSERT_EQ(f.Get(Hal()), S_OK);
+        ASSERT_EQ(Hal()->OutputPixels(f.video, card.data(), 720, 486, 648, 720,
+                                      PixelOrderBgra | OutputHasAlpha, 32),
+                  S_OK);
+        f.ZeroAux();
+        ASSERT_EQ(Hal()->Commit(), S_OK);
+    };
+    ASSERT_EQ(Hal()->Start(0, 720, 486, nullptr, nullptr, 1), 1);
+    frame();
+    const LONG cached = core.LiveObjects(TestbedKindImage);
+    EXPECT_GT(cached, 0);
+    EXPECT_EQ(Hal()->Start(0, 720, 486, nullptr, nullptr, 1), 1);
+    EXPECT_EQ(core.LiveObjects(TestbedKindImage), cached);
+    EXPECT_EQ(Hal()->Start(0, 720, 576, nullptr, nullptr, 1), 1);
+    EXPECT_LT(core.LiveObjects(TestbedKindImage), cached);
+    // A failed configure leaves the converter alone.
+    world_.Knob(TestbedDeviceCallAttach, TestbedDeviceActionFail);
+    EXPECT_EQ(Hal()->Start(0, 720, 486, nullptr, nullptr, 1), 0);
 }
 
 }  // namespace

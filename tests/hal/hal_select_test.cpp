@@ -9,6 +9,8 @@
 
 #include "hal_fixture.h"
 #include "vrx/ivrx_device.h"
+#include "vrx/ivrx_format.h"
+#include "vrx/ivrx_mode.h"
 
 namespace {
 
@@ -97,6 +99,9 @@ TEST_F(DeviceChoiceTest, FailuresOfTheWalk)
         // The first qualifying item's record cannot be read: the walk fails.
         {"device record fails", TestbedDeviceCallDeviceGetInfo, TestbedDeviceActionFail, 1,
          static_cast<HRESULT>(0x80041234), ""},
+        // Only a device with an output channel has its record read.
+        {"record of a device without output channel", TestbedDeviceCallDeviceGetInfo,
+         TestbedDeviceActionFail, 0, S_OK, "d1.i1.m0"},
         // An item that hands out no device is passed over.
         {"GetDevice fails", TestbedDeviceCallGetDevice, TestbedDeviceActionFail, 1, S_OK, "d2.i1.m0"},
         {"GetDevice gives NULL", TestbedDeviceCallGetDevice, TestbedDeviceActionNullObject, 1, S_OK,
@@ -250,6 +255,17 @@ TEST_F(ModeChoiceTest, TwoPassesAndTheirFailures)
     world_.Knob(TestbedDeviceCallGetFormat, TestbedDeviceActionNullObject);
     EXPECT_EQ(Configure(720, 576), 0);
     EXPECT_EQ(Hal()->attachedMode(), nullptr);
+    hal_.reset();
+    world_.ClearKnobs();
+
+    // Without a candidate the mode attached before stays.
+    ASSERT_EQ(Configure(720, 576), 1);
+    IVrxMode* mode = Hal()->attachedMode();
+    IVrxFormat* format = Hal()->modeFormat();
+    world_.Knob(TestbedDeviceCallGetFormat, TestbedDeviceActionFail);
+    EXPECT_EQ(Hal()->SelectFormat(720, 486, nullptr, nullptr), E_FAIL);
+    EXPECT_EQ(Hal()->attachedMode(), mode);
+    EXPECT_EQ(Hal()->modeFormat(), format);
 }
 
 }  // namespace
