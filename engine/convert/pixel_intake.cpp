@@ -5,10 +5,23 @@
 
 #include "convert/com_ref.h"
 #include "convert/convert.h"
+#include "convert/field_dispatch.h"
 #include "convert/image_ops.h"
+#include "convert/intake_rows.h"
 #include "fourcc.h"
 #include "vrx/ivrx_format.h"
 #include "vrx/ivrx_image.h"
+
+// Built without SSE2, so that it runs on any x86.
+void CopyWordRowScalar(const BYTE* host, BYTE* image, int count, DWORD keep, int shift)
+{
+    for (int x = 0; x < count; ++x) {
+        DWORD word;
+        memcpy(&word, host + 4 * x, 4);
+        word = (word << shift) & keep;
+        memcpy(image + 4 * x, &word, 4);
+    }
+}
 
 namespace {
 
@@ -24,16 +37,12 @@ void CopyRow(const BYTE* host, BYTE* image, int count, int order, bool hasAlpha,
              int hostStep)
 {
     if (bitsPerPixel == 32 && hasAlpha && order != PixelOrderKeep) {
-        // As little-endian words: B G R A keeps its low three bytes; A R G B
-        // its high three; R G B A moves up one byte.
         const DWORD keep = order == PixelOrderBgra ? 0x00FFFFFFu : 0xFFFFFF00u;
         const int shift = order == PixelOrderRgba ? 8 : 0;
-        for (int x = 0; x < count; ++x) {
-            DWORD word;
-            memcpy(&word, host + 4 * x, 4);
-            word = (word << shift) & keep;
-            memcpy(image + 4 * x, &word, 4);
-        }
+        if (g_hasSse2)
+            CopyWordRowSse2(host, image, count, keep, shift);
+        else
+            CopyWordRowScalar(host, image, count, keep, shift);
         return;
     }
     const int imageStep = bitsPerPixel / 8;

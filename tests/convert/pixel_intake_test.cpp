@@ -2,6 +2,7 @@
 // image with alpha 0, top line first, read only within the host's block.
 #include <functional>
 
+#include "convert/field_dispatch.h"
 #include "convert_fixture.h"
 
 namespace {
@@ -99,8 +100,12 @@ TEST_F(PixelIntakeTest, HostLayoutsBecomeTopDownSourceImagesWithoutAlpha)
          [](const BYTE* in, BYTE* out) { out[0] = out[1] = 0, memcpy(out + 2, in, 6); }},
     };
     const int width = 36, height = 7;
+    const int sse2 = g_hasSse2;
+    for (int withSse2 : {0, 1}) {
+    // Without SSE2 both the copy and the kernels take their other forms.
+    g_hasSse2 = withSse2 ? sse2 : 0;
     for (const IntakeCase& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (g_hasSse2 ? ", SSE2" : ", no SSE2"));
         const int hostStep = ((c.flags & OutputHasAlpha) ? 4 : 3) * c.bits / 32;
         PageEndBlock host(static_cast<size_t>(width) * height * hostStep);
         for (int i = 0; i < width * height * hostStep; ++i) host.data()[i] = static_cast<BYTE>(i * 7 + 3);
@@ -126,6 +131,8 @@ TEST_F(PixelIntakeTest, HostLayoutsBecomeTopDownSourceImagesWithoutAlpha)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < 2 * width; ++x) ASSERT_EQ(key[y * dst->GetPitch() + x], 0) << y;
     }
+    }
+    g_hasSse2 = sse2;
 }
 
 TEST_F(PixelIntakeTest, OddBitCountsCountAs32AndRemakeTheSourceImageEveryCall)
