@@ -28,7 +28,46 @@ private:
     BYTE* data_;
 };
 
-using PixelIntakeTest = ConvertFixture;
+struct IntakeCase {
+    const char* name;
+    DWORD flags;
+    int bits;
+    DWORD fourcc;  // of the source image made
+    // The source-image pixel (4 or 8 bytes) for host pixel bytes `in`.
+    std::function<void(const BYTE* in, BYTE* out)> pixel;
+};
+
+class PixelIntakeTest : public ConvertFixture {
+protected:
+    // The frame shows the source image that the case describes, converted as
+    // a direct placement, and a key of 0 everywhere (alpha is never copied).
+    void CheckIntake(const IntakeCase& c)
+    {
+        const int width = 36, height = 7;
+        const int hostStep = ((c.flags & OutputHasAlpha) ? 4 : 3) * c.bits / 32;
+        PageEndBlock host(static_cast<size_t>(width) * height * hostStep);
+        for (int i = 0; i < width * height * hostStep; ++i) host.data()[i] = static_cast<BYTE>(i * 7 + 3);
+
+        IVrxImage* expectedSource = Image(ImageSpec(width, height, c.fourcc, c.bits));
+        const int pitch = expectedSource->GetPitch();
+        for (int row = 0; row < height; ++row) {
+            const int line = (c.flags & OutputBottomUp) ? height - 1 - row : row;
+            for (int x = 0; x < width; ++x)
+                c.pixel(host.data() + (row * width + x) * hostStep,
+                        expectedSource->GetData() + line * pitch + x * c.bits / 8);
+        }
+        IVrxImage* dst = Image(Yuy2(width, height).Key().Pad(4));
+        const std::vector<BYTE> expected =
+            Expected(expectedSource, RECT{0, 0, width, height}, dst, 0, 0, Snapshot(dst));
+
+        convert_->Start(1);
+        ASSERT_EQ(convert_->OutputPixels(dst, host.data(), width, height, 1, 1, c.flags, c.bits), S_OK);
+        EXPECT_EQ(FirstDifference(Snapshot(dst), expected, dst->GetPitch()), "");
+        const BYTE* key = dst->GetKeyData();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 2 * width; ++x) ASSERT_EQ(key[y * dst->GetPitch() + x], 0) << y;
+    }
+};
 
 TEST_F(PixelIntakeTest, CopyPixelKeepsTheColourOrderAndNeverCopiesAlpha)
 {
@@ -72,15 +111,6 @@ TEST_F(PixelIntakeTest, CopyPixelKeepsTheColourOrderAndNeverCopiesAlpha)
     }
 }
 
-struct IntakeCase {
-    const char* name;
-    DWORD flags;
-    int bits;
-    DWORD fourcc;  // of the source image made
-    // The source-image pixel (4 or 8 bytes) for host pixel bytes `in`.
-    std::function<void(const BYTE* in, BYTE* out)> pixel;
-};
-
 TEST_F(PixelIntakeTest, HostLayoutsBecomeTopDownSourceImagesWithoutAlpha)
 {
     const IntakeCase cases[] = {
@@ -99,38 +129,14 @@ TEST_F(PixelIntakeTest, HostLayoutsBecomeTopDownSourceImagesWithoutAlpha)
         {"16-bit R G B, bottom row first", 0x06, 64, kFourccArgb,
          [](const BYTE* in, BYTE* out) { out[0] = out[1] = 0, memcpy(out + 2, in, 6); }},
     };
-    const int width = 36, height = 7;
     const int sse2 = g_hasSse2;
-    for (int withSse2 : {0, 1}) {
     // Without SSE2 both the copy and the kernels take their other forms.
-    g_hasSse2 = withSse2 ? sse2 : 0;
-    for (const IntakeCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (g_hasSse2 ? ", SSE2" : ", no SSE2"));
-        const int hostStep = ((c.flags & OutputHasAlpha) ? 4 : 3) * c.bits / 32;
-        PageEndBlock host(static_cast<size_t>(width) * height * hostStep);
-        for (int i = 0; i < width * height * hostStep; ++i) host.data()[i] = static_cast<BYTE>(i * 7 + 3);
-
-        // The source image the intake should make, converted as a direct placement.
-        IVrxImage* expectedSource = Image(ImageSpec(width, height, c.fourcc, c.bits));
-        const int pitch = expectedSource->GetPitch();
-        for (int row = 0; row < height; ++row) {
-            const int line = (c.flags & OutputBottomUp) ? height - 1 - row : row;
-            for (int x = 0; x < width; ++x)
-                c.pixel(host.data() + (row * width + x) * hostStep,
-                        expectedSource->GetData() + line * pitch + x * c.bits / 8);
+    for (int withSse2 : {0, 1}) {
+        g_hasSse2 = withSse2 ? sse2 : 0;
+        for (const IntakeCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (g_hasSse2 ? ", SSE2" : ", no SSE2"));
+            CheckIntake(c);
         }
-        IVrxImage* dst = Image(Yuy2(width, height).Key().Pad(4));
-        std::vector<BYTE> expected =
-            Expected(expectedSource, RECT{0, 0, width, height}, dst, 0, 0, Snapshot(dst));
-
-        convert_->Start(1);
-        ASSERT_EQ(convert_->OutputPixels(dst, host.data(), width, height, 1, 1, c.flags, c.bits), S_OK);
-        EXPECT_EQ(FirstDifference(Snapshot(dst), expected, dst->GetPitch()), "");
-        // Alpha 0 everywhere gives key 0 everywhere.
-        const BYTE* key = dst->GetKeyData();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < 2 * width; ++x) ASSERT_EQ(key[y * dst->GetPitch() + x], 0) << y;
-    }
     }
     g_hasSse2 = sse2;
 }
