@@ -3,7 +3,9 @@
 #include <mbstring.h>
 #include <string.h>
 
+#include "hal/hal_convert.h"
 #include "watch/exception_guard.h"
+#include "watch/frame_guard.h"
 #include "watch/watch_lock.h"
 
 CHostWindowWatch g_hostWindowWatch;
@@ -19,6 +21,15 @@ int CHostWindowWatch::s_outputActive = 0;
 char CHostWindowWatch::s_text[260];
 
 namespace {
+
+// The watch lock for one scope.
+class WatchLockHold {
+public:
+    WatchLockHold() { EnterCriticalSection(&TheWatchLock()); }
+    ~WatchLockHold() { LeaveCriticalSection(&TheWatchLock()); }
+    WatchLockHold(const WatchLockHold&) = delete;
+    WatchLockHold& operator=(const WatchLockHold&) = delete;
+};
 
 // Whether text begins with one of the names (case counts).
 bool MatchesAnyName(const char* text, const char* const* names)
@@ -40,12 +51,17 @@ int ReadTitleWithoutMessage(HWND window, char* text, int capacity)
     wchar_t wide[260];
     if (InternalGetWindowText(window, wide, 260) <= 0)
         return 0;
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, text, capacity, nullptr, nullptr);
-    if (length <= 0) {
-        text[0] = 0;
+    // Up to two bytes a character in the ANSI code page; cut to the buffer
+    // as GetWindowTextA would.
+    char narrow[2 * 260];
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr);
+    if (length <= 1)
         return 0;
-    }
-    return length - 1;
+    const int kept = length - 1 < capacity - 1 ? length - 1 : capacity - 1;
+    memcpy(text, narrow, kept);
+    text[kept] = 0;
+    return kept;
 }
 
 }  // namespace
@@ -141,17 +157,22 @@ void CallPrevious(void* context)
 
 LRESULT CALLBACK CHostWindowWatch::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const WNDPROC previous = s_previous;
+    const bool ours = window == s_window;
     if (message == WM_DESTROY) {
+        const WNDPROC previous = s_previous;
         const LRESULT result = previous ? CallWindowProcA(previous, window, message, wParam, lParam)
                                         : DefWindowProcA(window, message, wParam, lParam);
-        if (window == s_window) {
-            EnterCriticalSection(&TheWatchLock());
+        if (ours) {
+            // Teardown waits for a frame in progress on another thread.
+            CFrameGuard frame;
             Unhook();
-            LeaveCriticalSection(&TheWatchLock());
         }
         return result;
     }
+    if (message == WM_ACTIVATEAPP && ours)
+        SetOutputActive(static_cast<int>(wParam & 1));
+    // No lock is held while the host's own procedure runs.
+    const WNDPROC previous = s_previous;
     if (!previous)
         return DefWindowProcA(window, message, wParam, lParam);
     // A fault in the host's own procedure ends here; the message returns 0.
@@ -163,29 +184,88 @@ LRESULT CALLBACK CHostWindowWatch::WndProc(HWND window, UINT message, WPARAM wPa
 
 void CHostWindowWatch::Unhook()
 {
-    if (s_window && s_previous) {
-        // Only while ours is still the window's procedure: a subclass put on
-        // top of ours later still calls ours, which then passes on to the
-        // procedure kept here.
-        if (reinterpret_cast<WNDPROC>(GetWindowLongA(s_window, GWL_WNDPROC)) == WndProc) {
-            SetWindowLongA(s_window, GWL_WNDPROC, reinterpret_cast<LONG>(s_previous));
-            s_previous = nullptr;
+    bool halRegistered;
+    {
+        WatchLockHold lock;
+        if (s_window && s_previous) {
+            // Only while ours is still the window's procedure: a subclass put
+            // on top of ours later still calls ours, which then passes on to
+            // the procedure kept here.
+            if (reinterpret_cast<WNDPROC>(GetWindowLongA(s_window, GWL_WNDPROC)) == WndProc) {
+                SetWindowLongA(s_window, GWL_WNDPROC, reinterpret_cast<LONG>(s_previous));
+                s_previous = nullptr;
+            }
         }
+        s_window = nullptr;
+        halRegistered = s_hal != nullptr;
     }
-    s_window = nullptr;
+    if (halRegistered) {
+        SetOutputActive(0);
+        ReleaseHal();
+    }
+}
+
+void CHostWindowWatch::ReleaseHal()
+{
+    // Held while converter and HAL close and the adapter's callback runs
+    // (which deletes the HAL): a frame on another thread either finished
+    // before or starts after, and then finds no HAL. The watch lock is held
+    // only to read and clear the registration, so the callback may take the
+    // adapter's own locks.
+    CFrameGuard frame;
+    CHalConvert* hal;
+    {
+        WatchLockHold lock;
+        hal = s_hal;
+    }
+    if (hal) {
+        hal->CConvert::Close();
+        hal->CHal::Close();
+    }
+    HalReleaseCallback callback;
+    int argument;
+    {
+        WatchLockHold lock;
+        if (s_hal == hal)
+            s_hal = nullptr;
+        callback = s_releaseCallback;
+        argument = s_releaseArgument;
+        s_releaseCallback = nullptr;
+        s_releaseArgument = 0;
+    }
+    if (callback)
+        callback(argument);
+}
+
+int CHostWindowWatch::SetOutputActive(int on)
+{
+    // Also from the adapters' threads: the HAL cannot be released meanwhile.
+    CFrameGuard frame;
+    WatchLockHold lock;
+    if (!s_hal)
+        return 0;
+    if (on) {
+        // Reports 0 while the device is not open yet; the caller's configure
+        // opens it next.
+        s_hal->SetActive(1);
+        s_outputActive = 1;
+    } else {
+        s_outputActive = 0;
+        // Black frame, device stopped, mode released: the next configure reopens.
+        s_hal->Stop();
+    }
+    return 1;
 }
 
 void CHostWindowWatch::SetReleaseCallback(HalReleaseCallback callback, int argument)
 {
-    EnterCriticalSection(&TheWatchLock());
+    WatchLockHold lock;
     s_releaseCallback = callback;
     s_releaseArgument = argument;
-    LeaveCriticalSection(&TheWatchLock());
 }
 
 void CHostWindowWatch::SetHal(CHalConvert* hal)
 {
-    EnterCriticalSection(&TheWatchLock());
+    WatchLockHold lock;
     s_hal = hal;
-    LeaveCriticalSection(&TheWatchLock());
 }

@@ -6,6 +6,12 @@
 // then follows the host's activation, and the HAL is closed and handed back
 // to its adapter when the host window is destroyed.
 //
+// At WM_DESTROY of the host window, after the host's own procedure: the
+// window procedure is put back, output switched off, the converter and the
+// HAL closed and the adapter's release callback called (it may delete the
+// HAL), all inside the frame guard, so a frame in progress on another thread
+// finishes first and a later frame finds no HAL.
+//
 // All state is process-wide; g_hostWindowWatch carries none of its own.
 #pragma once
 
@@ -23,10 +29,16 @@ extern const char* const kHostWindowNames[];
 
 class CHostWindowWatch {
 public:
-    // The adapters' side.
+    // The adapters' side, from any thread. The first two take the watch lock
+    // only. SetOutputActive also takes the frame guard (recursive, so a frame
+    // may call it while holding one): like every frame operation, call it
+    // with no adapter lock held unless the frame guard is held first.
     static void SetReleaseCallback(HalReleaseCallback callback, int argument);
     static void SetHal(CHalConvert* hal);
-    // 1 switches output on, 0 off; returns 0 with no HAL registered, else 1.
+    // Non-zero switches output on (the device runs; the output state is 1
+    // even when the device is not open yet), 0 off (black frame, device
+    // stopped, mode released, so the next configure reopens). Returns 0 with
+    // no HAL registered, else 1.
     static int SetOutputActive(int on);
 
     // The library's module handle once Init ran (the 3ds max plug-in loads
