@@ -256,3 +256,43 @@ TEST_F(ConverterStateTest, CloseLeavesNothingAndLetsTheCoreEngineGoOnlyWhenAProc
 }
 
 }  // namespace
+
+namespace {
+
+using ConverterExtrasTest = ConvertFixture;
+
+TEST_F(ConverterExtrasTest, DiagonalsPictureIsSquareEvenWideWhiteNearBothDiagonals)
+{
+    IVrxFormat* format = nullptr;
+    ASSERT_EQ(core_.CreateFormat(TestbedFormat(64, 31, kFourccYuy2, 16), &format), S_OK);
+    IVrxImage* image = nullptr;
+    ASSERT_EQ(CreateDiagonalsImage(format, &image), S_OK);
+    format->Release();
+    SIZE size = {};
+    image->GetSize(&size);
+    EXPECT_EQ(size.cx, 32);
+    EXPECT_EQ(size.cy, 31);
+    EXPECT_EQ(image->GetFourCC(), 0x41424752u);  // "RGBA"
+    EXPECT_EQ(image->GetBitCount(), 32);
+    const DWORD* line = reinterpret_cast<const DWORD*>(image->GetData());
+    EXPECT_EQ(line[0], 0x00FFFFFFu);       // on the first diagonal
+    EXPECT_EQ(line[30], 0x00FFFFFFu);      // on the second
+    EXPECT_EQ(line[15], 0u);               // between them
+    const DWORD* middle = reinterpret_cast<const DWORD*>(image->GetData() + 15 * image->GetPitch());
+    EXPECT_EQ(middle[15], 0x00FFFFFFu);
+    EXPECT_EQ(middle[0], 0u);
+    image->Release();
+}
+
+TEST_F(ConverterExtrasTest, CentredConversionLeavesTheRestOfTheFrameAlone)
+{
+    IVrxImage* src = Source(Bgra(16, 4));
+    IVrxImage* dst = Image(Yuy2(24, 10).Pad(4));
+    memset(dst->GetData(), 0x77, static_cast<size_t>(dst->GetPitch()) * 10);
+    const std::vector<BYTE> expected = Expected(src, RECT{0, 0, 16, 4}, dst, 4, 2, Snapshot(dst), 1, 20);
+    ASSERT_EQ(convert_->ConvertCentered(src, dst), S_OK);
+    EXPECT_EQ(RectText(RectOf(dst)), "{4,2,20,6}");
+    EXPECT_EQ(FirstDifference(Snapshot(dst), expected, dst->GetPitch()), "");
+}
+
+}  // namespace
