@@ -1,0 +1,81 @@
+// The host window destroyed while a frame is inside the output device on
+// another thread: teardown waits for the frame, the frame completes, later
+// writes are refused, and nothing of the testbed is left alive. The About
+// box comes first, before any text of the plug-in was loaded.
+#include "about_box_driver.h"
+#include "testbed_core_engine.h"
+#include "testbed_device.h"
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 486;
+
+struct WriteJob {
+    HostDevice* device;
+    BMMRES result;
+};
+
+DWORD WINAPI WriteOnAnotherThread(void* argument)
+{
+    auto* job = static_cast<WriteJob*>(argument);
+    job->result = job->device->Write(7);
+    return 0;
+}
+
+TEST(MaxTeardown, WindowDestroyedDuringAFrame)
+{
+    TestbedDevice device;
+    ASSERT_TRUE(device.loaded());
+    ASSERT_NE(TheHost().plugin(), nullptr);
+    TestbedMaxResetBmm();
+    TestbedMaxSetIoErrorResult(0x0BAD);
+
+    FloatBitmap map(kWidth, kHeight);
+    BitmapInfo info = MakeInfo(kWidth, kHeight);
+    HostDevice out(CreateDeviceObject(TheHost().Descriptor()));
+    ASSERT_NE(out.object(), nullptr);
+
+    {  // The About box before any text was loaded.
+        AboutBoxDriver about(out);
+        HWND dialog = about.Open();
+        ASSERT_NE(dialog, nullptr);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_EQ(about.Result(), 1);
+    }
+
+    ASSERT_EQ(out.OpenOutput(&info, map.bitmap()), 0);
+    ASSERT_EQ(out.Write(0), 0);
+
+    // A frame held inside the device while the host closes.
+    TestbedDeviceKnob hold = {TestbedDeviceCallSubmitVideoBuffer, TestbedDeviceActionHold, S_OK,
+                              -1, -1, -1, 1, 1, nullptr};
+    const int knob = device.AddKnob(hold);
+    WriteJob job = {&out, 0xFFFF};
+    HANDLE writer = CreateThread(nullptr, 0, WriteOnAnotherThread, &job, 0, nullptr);
+    ASSERT_TRUE(device.WaitHeld(knob, 5000));
+    PostMessageA(TheHost().window(), WM_CLOSE, 0, 0);
+    Sleep(200);  // teardown has begun and waits for the frame
+    EXPECT_GT(device.OutputState().controls, 0) << "the device was closed under the frame";
+    device.ReleaseHeld(knob);
+    EXPECT_EQ(WaitForSingleObject(writer, 10000), WAIT_OBJECT_0);
+    CloseHandle(writer);
+    EXPECT_EQ(job.result, 0);
+    TheHost().CloseWindow();
+
+    // The HAL is gone: writes are refused at switching output on.
+    const size_t before = IoErrors().size();
+    EXPECT_EQ(out.Write(8), 0x0BAD);
+    ASSERT_EQ(IoErrors().size(), before + 1);
+    EXPECT_EQ(IoErrors().back().info, out.info());
+    EXPECT_EQ(out.Close(), 1);
+    out.Delete();
+    EXPECT_EQ(out.unbalancedCalls(), 0);
+
+    device.ClearKnobs();
+    EXPECT_EQ(device.LiveObjects(), 0);
+    EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0);
+    EXPECT_EQ(TestbedMaxLiveDevices(), 0);
+}
+
+}  // namespace
