@@ -26,13 +26,7 @@ public:
     static HWND FindDialog()
     {
         HWND found = nullptr;
-        EnumThreadWindows(TheHost().windowThreadId(), [](HWND w, LPARAM p) -> BOOL {
-            char title[64] = "";
-            GetWindowTextA(w, title, sizeof title);
-            if (strcmp(title, "Quorvex Video Output Plug-in") != 0) return TRUE;
-            *reinterpret_cast<HWND*>(p) = w;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&found));
+        EnumThreadWindows(TheHost().windowThreadId(), FindAboutBox, reinterpret_cast<LPARAM>(&found));
         return found;
     }
 

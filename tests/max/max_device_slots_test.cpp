@@ -49,8 +49,8 @@ TEST_F(MaxDeviceSlots, EverySlot)
         }
         case 10: EXPECT_EQ(device.Call(10).eax, 100u); break;
         case 11: EXPECT_EQ(device.Call(11).eax, 0x102u); break;
-        case 12:  // the About box over a window that does not exist: DialogBoxParamA's -1
-            EXPECT_EQ(static_cast<INT_PTR>(device.Call(12, {0x0BADF00D}).eax), -1);
+        case 12:  // over a parent that is no window: DialogBoxParamA's 0, passed back as it is
+            EXPECT_EQ(static_cast<INT_PTR>(device.Call(12, {0x0BADF00D}).eax), 0);
             break;
         case 13: EXPECT_EQ(device.Call(13, {0, Arg(&info)}).eax, 0u); break;
         case 14: EXPECT_EQ(device.Call(14, {7, 8}).eax, 1u); break;

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "kernels/pixel_kernels.h"
+#include "pixel_kernels.h"
 #include "max_test_host.h"
 #include "testbed_device.h"
 
@@ -199,6 +199,7 @@ TEST_F(MaxOutput, FailedOpensKeepTheDeviceUnwritable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestbedMaxResetBmm();
+        TestbedMaxSetIoErrorResult(kReported);
         FloatBitmap map(std::max(c.width, 1), std::max(c.height, 1));
         BitmapInfo info = MakeInfo(c.width, c.height);
         DeviceHolder device;

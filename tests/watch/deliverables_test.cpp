@@ -44,7 +44,7 @@ const Deliverable kDeliverables[] = {
     {"QuorvexVideoOut.fbp", "combustion External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
      {"[combustion]", "[Autodesk Combustion]"}, "combustion", false, {"FrameBufferFactory"}},
     {"QuorvexVideoOut.bmi", "3ds max External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
-     {"3DSMAX", "RADIOSITY_LIGHT_QUEUE"}, "3dsmax", false,
+     {"3DSMAX", "RADIOSITY_LIGHT_QUEUE"}, "3dsmax", true,
      {"CanAutoDefer", "LibClassDesc", "LibDescription", "LibNumberClasses", "LibVersion"}},
 };
 
@@ -124,16 +124,29 @@ std::pair<DWORD, DWORD> VersionWords(const std::string& text)
     return {MAKELONG(part[1], part[0]), MAKELONG(part[3], part[2])};
 }
 
+// The Japanese version resource itself, read from the file mapped as data
+// (the 3ds max file carries an English one beside it).
+std::vector<BYTE> JapaneseVersionResource(const std::string& path)
+{
+    HMODULE file = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!file) return {};
+    std::vector<BYTE> bytes;
+    HRSRC found = FindResourceExA(file, MAKEINTRESOURCEA(16) /* RT_VERSION */, MAKEINTRESOURCEA(1),
+                                  MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN));
+    if (found) {
+        const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(file, found)));
+        bytes.assign(data, data + SizeofResource(file, found));
+    }
+    FreeLibrary(file);
+    return bytes;
+}
+
 TEST(Deliverables, VersionResourceInJapaneseHoldsTheStatedValues)
 {
     for (const Deliverable& d : kDeliverables) {
         SCOPED_TRACE(d.file);
-        const std::string path = BuiltFile(d);
-        DWORD handle = 0;
-        const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-        ASSERT_GT(size, 0u);
-        std::vector<BYTE> info(size);
-        ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
+        std::vector<BYTE> info = JapaneseVersionResource(BuiltFile(d));
+        ASSERT_FALSE(info.empty());
 
         WORD* translation = nullptr;
         UINT length = 0;

@@ -53,13 +53,8 @@ DWORD WINAPI AnswerAboutBox(void* host)
     for (int i = 0; i < 300; ++i) {
         Sleep(20);
         HWND found = nullptr;
-        EnumThreadWindows(static_cast<MaxHost*>(host)->windowThreadId(), [](HWND w, LPARAM p) -> BOOL {
-            char title[64] = "";
-            GetWindowTextA(w, title, sizeof title);
-            if (strcmp(title, "Quorvex Video Output Plug-in") != 0) return TRUE;
-            *reinterpret_cast<HWND*>(p) = w;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&found));
+        EnumThreadWindows(static_cast<MaxHost*>(host)->windowThreadId(), FindAboutBox,
+                          reinterpret_cast<LPARAM>(&found));
         if (found) {
             PostMessageA(found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return 0;

@@ -1,5 +1,7 @@
 #include "max_host.h"
 
+#include <string.h>
+
 namespace {
 
 constexpr UINT kRunWork = WM_APP + 1;
@@ -118,6 +120,15 @@ SlotCall HostDevice::Call(int slot, std::initializer_list<DWORD> args)
     const SlotCall result = CallMemberSlot(device_, slot, args);
     if (result.stackMoved != 0) ++unbalanced_;
     return result;
+}
+
+BOOL CALLBACK FindAboutBox(HWND window, LPARAM found)
+{
+    char title[64] = "";
+    GetWindowTextA(window, title, sizeof title);
+    if (strcmp(title, "Quorvex Video Output Plug-in") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
 }
 
 void* CreateDeviceObject(ClassDesc* descriptor)

@@ -94,5 +94,8 @@ private:
     int unbalanced_ = 0;
 };
 
+// EnumThreadWindows callback: stores the plug-in's About box in *(HWND*)found.
+BOOL CALLBACK FindAboutBox(HWND window, LPARAM found);
+
 // Creates a device through the descriptor's slot 2; NULL when it refuses.
 void* CreateDeviceObject(ClassDesc* descriptor);
