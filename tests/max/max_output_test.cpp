@@ -8,6 +8,7 @@
 
 #include "pixel_kernels.h"
 #include "max_test_host.h"
+#include "testbed_core_engine.h"
 #include "testbed_device.h"
 
 namespace {
@@ -187,15 +188,20 @@ TEST_F(MaxOutput, RefusalsOfAnOpenDevice)
 // output with no frame image, so every write is refused.
 TEST_F(MaxOutput, FailedOpensKeepTheDeviceUnwritable)
 {
+    constexpr int kNone = -1;
     struct Case {
         const char* name;
         int width, height;
         bool deviceFails;
+        int coreFails;  // a TestbedCall of the core engine that fails once
     } const cases[] = {
-        {"the device cannot be configured", 640, 480, true},
-        {"no width", 0, 480, false},
-        {"no height", 720, 0, false},
+        {"the device cannot be configured", 640, 480, true, kNone},
+        {"no width", 0, 480, false, kNone},
+        {"no height", 720, 0, false, kNone},
+        {"the mode format cannot be cloned", kWidth, kHeight, false, TestbedCallFormatClone},
+        {"the frame image cannot be made", kWidth, kHeight, false, TestbedCallCreateImage},
     };
+    TestbedCoreEngine core(L"VrxCore.DLL");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestbedMaxResetBmm();
@@ -210,9 +216,11 @@ TEST_F(MaxOutput, FailedOpensKeepTheDeviceUnwritable)
                                             1, -1, nullptr};
             device_.AddKnob(knob);
         }
+        if (c.coreFails != kNone) core.FailNext(static_cast<TestbedCall>(c.coreFails), 1, E_OUTOFMEMORY);
         const int reads = map.Reads();
         EXPECT_EQ(device->OpenOutput(&info, map.bitmap()), kReported);
         device_.ClearKnobs();
+        if (c.coreFails != kNone) core.FailNext(static_cast<TestbedCall>(c.coreFails), 0, S_OK);
         EXPECT_EQ(device->openMode(), 2);
         EXPECT_EQ(device->map(), map.bitmap());
         EXPECT_EQ(device->Write(0), kReported);
