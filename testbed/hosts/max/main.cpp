@@ -3,8 +3,8 @@
 // output device to the testbed output device, closes it, shows the About box
 // (answered by a second thread) and saves what the monitor showed as PNG.
 //
-//   max_host.exe <output folder>
-// One line per picture saved: "<file>: <what it shows>".
+//   max_host.exe <output folder> [<folder as printed>]
+// One line per picture saved: "<folder as printed>/<file>: <what it shows>".
 #include <math.h>
 #include <stdio.h>
 
@@ -72,6 +72,7 @@ INT_PTR ShowAbout(void* device) { return static_cast<HostDevice*>(device)->ShowA
 int main(int argc, char** argv)
 {
     const std::string folder = argc > 1 ? argv[1] : ".";
+    const std::string shown = argc > 2 ? argv[2] : folder;
     TestbedDevice monitor;
     if (!monitor.loaded()) {
         fprintf(stderr, "max_host: the testbed output device is not registered\n");
@@ -106,9 +107,10 @@ int main(int argc, char** argv)
         }
         const std::string file = "max_frame" + std::to_string(frame) + ".png";
         if (SUCCEEDED(monitor.SavePng(monitor.LastSnapshot(), (folder + "\\" + file).c_str()))) {
-            printf("%s: 3ds max, frame %d of a 640x480 float render (red ball, sky, checker "
-                   "floor) fitted to its aspect in the 720x486 monitor frame\n",
-                   file.c_str(), frame);
+            printf("%s/%s: 3ds max, frame %d of a 640x480 floating-point render (a lit red ball "
+                   "over sky and a checker floor) written through the bitmap output device, "
+                   "fitted to its pixel aspect in the 720x486 monitor frame\n",
+                   shown.c_str(), file.c_str(), frame);
             ++saved;
         }
     }
