@@ -31,7 +31,7 @@ const char kQuorvex[] = "Quorvex Co., Ltd.";
 
 const Deliverable kDeliverables[] = {
     {"Quorvex Video Out.dll", "Mirage External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
-     {"Mirage"}, "Maya", false,
+     {"Mirage"}, "Maya", true,
      {"PI_About", "PI_Close", "PI_Finish", "PI_Msg", "PI_Open", "PI_Parameters",
       "PI_SequenceFinish", "PI_SequenceStart", "PI_Start", "PI_Work"}},
     {"QuorvexVideoOut.mll", "Maya 6 External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",

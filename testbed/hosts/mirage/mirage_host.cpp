@@ -76,7 +76,7 @@ std::string MirageServiceCall::Line() const
         } else {
             char number[16];
             const int32_t w = words[i];
-            if (w >= -9999 && w <= 9999)
+            if (w > -4096 && w < 4096)
                 snprintf(number, sizeof number, "%d", static_cast<int>(w));
             else
                 snprintf(number, sizeof number, "0x%X", static_cast<unsigned>(w));
@@ -117,6 +117,8 @@ MirageHost::MirageHost(const std::wstring& pluginPath, const char* windowTitle)
     : context_(kContextSize, kCanary), windowTitle_(windowTitle)
 {
     g_host = this;
+    commandHeld_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    commandReleased_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     memset(imageRecord_, kCanary, sizeof imageRecord_);
     SetContextPointer(kCtxService, reinterpret_cast<const void*>(&MirageHost::ServiceEntry));
     SetContextPointer(kCtxImage, imageRecord_);
@@ -152,6 +154,8 @@ MirageHost::~MirageHost()
     if (windowThread_) CloseHandle(windowThread_);
     if (windowReady_) CloseHandle(windowReady_);
     if (plugin_) FreeLibrary(plugin_);
+    CloseHandle(commandHeld_);
+    CloseHandle(commandReleased_);
     g_host = nullptr;
 }
 
@@ -322,6 +326,16 @@ int MirageHost::Service(int code, int32_t* block)
     case kServicePreviewSequence:
     case kService329: result = 1; break;
     case kServiceCommand: {
+        bool hold;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            hold = block[0] && !heldCommand_.empty() && heldCommand_ == TextAt(block[0]);
+            if (hold) heldCommand_.clear();
+        }
+        if (hold) {
+            SetEvent(commandHeld_);
+            WaitForSingleObject(commandReleased_, INFINITE);
+        }
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = block[0] ? commands_.find(TextAt(block[0])) : commands_.end();
         if (it != commands_.end()) {
@@ -400,6 +414,21 @@ void MirageHost::SetProject(const std::string& id, const std::string& info)
     SetCommand("tv_ProjectCurrentID", 1, id + std::string(1, '\0'));
     SetCommand("tv_ProjectInfo " + id, 1, info + std::string(1, '\0'));
 }
+
+void MirageHost::HoldCommand(const std::string& command)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ResetEvent(commandHeld_);
+    ResetEvent(commandReleased_);
+    heldCommand_ = command;
+}
+
+bool MirageHost::WaitCommandHeld(DWORD timeoutMs)
+{
+    return WaitForSingleObject(commandHeld_, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void MirageHost::ReleaseCommand() { SetEvent(commandReleased_); }
 
 void MirageHost::SetPref(const std::string& section, const std::string& key, const std::string& value)
 {

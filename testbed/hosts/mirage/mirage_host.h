@@ -30,7 +30,7 @@ struct MirageServiceCall {
     DWORD thread = 0;
 
     // "code/words: w0 w1 ...", trailing zero words left out; texts quoted,
-    // buffers as buf; numbers in decimal up to 9999, else in hex.
+    // buffers as buf; numbers in decimal below 4096, else in hex.
     std::string Line() const;
 };
 
@@ -134,6 +134,11 @@ public:
     void ClearCommands();
     // The two commands of a project whose info reply is `info`.
     void SetProject(const std::string& id, const std::string& info);
+    // The next call of that command waits inside the host until released;
+    // WaitCommandHeld tells when one is waiting.
+    void HoldCommand(const std::string& command);
+    bool WaitCommandHeld(DWORD timeoutMs);
+    void ReleaseCommand();
 
     // Preferences, kept per section and key.
     void SetPref(const std::string& section, const std::string& key, const std::string& value);
@@ -177,6 +182,9 @@ private:
     };
     std::map<std::string, Reply> commands_;
     std::map<std::pair<std::string, std::string>, std::string> prefs_;
+    std::string heldCommand_;
+    HANDLE commandHeld_ = nullptr;      // set when a held command waits
+    HANDLE commandReleased_ = nullptr;  // set to let it go on
     int32_t openWindowResult_ = kParameterWindow;
     int messageResult_ = 1;
     int closeWindowResult_ = 1;
