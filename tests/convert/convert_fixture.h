@@ -23,7 +23,7 @@
 #include "vrx/ivrx_image.h"
 
 // What a test image looks like.
-struct ImageSpec {
+struct ImageShape {
     int width;
     int height;
     DWORD fourcc;
@@ -34,16 +34,16 @@ struct ImageSpec {
     int aspectX = 1;
     int aspectY = 1;
 
-    ImageSpec(int w, int h, DWORD cc, int bits) : width(w), height(h), fourcc(cc), bitCount(bits) {}
-    ImageSpec& Pad(int bytes) { padding = bytes; return *this; }
-    ImageSpec& Key() { keyPlane = true; return *this; }
-    ImageSpec& Rect(RECT r) { rect = r; return *this; }
-    ImageSpec& Aspect(int x, int y) { aspectX = x; aspectY = y; return *this; }
+    ImageShape(int w, int h, DWORD cc, int bits) : width(w), height(h), fourcc(cc), bitCount(bits) {}
+    ImageShape& Pad(int bytes) { padding = bytes; return *this; }
+    ImageShape& Key() { keyPlane = true; return *this; }
+    ImageShape& Rect(RECT r) { rect = r; return *this; }
+    ImageShape& Aspect(int x, int y) { aspectX = x; aspectY = y; return *this; }
 };
 
-inline ImageSpec Yuy2(int w, int h) { return ImageSpec(w, h, kFourccYuy2, 16); }
-inline ImageSpec Bgra(int w, int h) { return ImageSpec(w, h, kFourccBgra, 32); }
-inline ImageSpec Argb(int w, int h) { return ImageSpec(w, h, kFourccArgb, 32); }
+inline ImageShape Yuy2(int w, int h) { return ImageShape(w, h, kFourccYuy2, 16); }
+inline ImageShape Bgra(int w, int h) { return ImageShape(w, h, kFourccBgra, 32); }
+inline ImageShape Argb(int w, int h) { return ImageShape(w, h, kFourccArgb, 32); }
 
 // Bytes of an image: picture, then key plane when it has one.
 inline std::vector<BYTE> Snapshot(IVrxImage* image)
@@ -145,30 +145,30 @@ protected:
     }
 
     // A test image, zero-filled, owned by the fixture.
-    IVrxImage* Image(const ImageSpec& spec)
+    IVrxImage* Image(const ImageShape& shape)
     {
-        TestbedFormatDesc desc = TestbedFormat(spec.width, spec.height, spec.fourcc, spec.bitCount);
-        if (spec.rect.right != 0 || spec.rect.bottom != 0) desc.rect = spec.rect;
-        desc.aspectX = spec.aspectX;
-        desc.aspectY = spec.aspectY;
+        TestbedFormatDesc desc = TestbedFormat(shape.width, shape.height, shape.fourcc, shape.bitCount);
+        if (shape.rect.right != 0 || shape.rect.bottom != 0) desc.rect = shape.rect;
+        desc.aspectX = shape.aspectX;
+        desc.aspectY = shape.aspectY;
         IVrxFormat* format = nullptr;
         EXPECT_EQ(core_.CreateFormat(desc, &format), S_OK);
         IVrxImage* image = nullptr;
-        const int pitch = spec.padding ? spec.width * spec.bitCount / 8 + spec.padding : 0;
-        EXPECT_EQ(core_.CreateImageWithPitch(format, spec.keyPlane, pitch, &image), S_OK);
+        const int pitch = shape.padding ? shape.width * shape.bitCount / 8 + shape.padding : 0;
+        EXPECT_EQ(core_.CreateImageWithPitch(format, shape.keyPlane, pitch, &image), S_OK);
         format->Release();
         if (image) images_.push_back(image);
         return image;
     }
 
     // A source image with irregular pixels (alpha included).
-    IVrxImage* Source(const ImageSpec& spec, unsigned seed = 1)
+    IVrxImage* Source(const ImageShape& shape, unsigned seed = 1)
     {
-        IVrxImage* image = Image(spec);
+        IVrxImage* image = Image(shape);
         if (!image) return nullptr;
         std::mt19937 rng(seed);
-        const int lineBytes = spec.width * spec.bitCount / 8;
-        for (int y = 0; y < spec.height; ++y) {
+        const int lineBytes = shape.width * shape.bitCount / 8;
+        for (int y = 0; y < shape.height; ++y) {
             BYTE* line = image->GetData() + y * image->GetPitch();
             for (int i = 0; i < lineBytes; ++i) line[i] = static_cast<BYTE>(rng());
         }

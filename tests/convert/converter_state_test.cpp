@@ -78,7 +78,7 @@ TEST_F(ConverterStateTest, MissingArgumentsAreRefusedAndNothingIsMade)
     core_.ClearCallLog();
     EXPECT_EQ(convert_->Output(nullptr, dst, 0), E_INVALIDARG);
     EXPECT_EQ(convert_->Output(src, nullptr, 0), E_INVALIDARG);
-    EXPECT_EQ(convert_->Output(Source(ImageSpec(64, 48, kFourccBgra, 24)), dst, 0), E_INVALIDARG);
+    EXPECT_EQ(convert_->Output(Source(ImageShape(64, 48, kFourccBgra, 24)), dst, 0), E_INVALIDARG);
     EXPECT_EQ(convert_->Output(Source(Yuy2(64, 48)), dst, 0), E_INVALIDARG);
     EXPECT_EQ(convert_->PadToEvenWidth(nullptr, &padded), E_INVALIDARG);
     EXPECT_EQ(convert_->PadToEvenWidth(src, nullptr), E_INVALIDARG);
@@ -208,7 +208,7 @@ TEST_F(ConverterStateTest, AnOddWidthIsPaddedWithOneDarkPixelAtEitherDepth)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bitCount);
         convert_->ReleaseImages();
-        IVrxImage* src = Source(ImageSpec(641, 3, kFourccArgb, c.bitCount));
+        IVrxImage* src = Source(ImageShape(641, 3, kFourccArgb, c.bitCount));
         IVrxImage* padded = nullptr;
         ASSERT_EQ(convert_->PadToEvenWidth(src, &padded), S_OK);
         SIZE size = {};

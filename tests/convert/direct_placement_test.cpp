@@ -9,14 +9,14 @@ using DirectPlacementTest = ConvertFixture;
 TEST_F(DirectPlacementTest, SameSizeConvertsTheWholeFrameOnAPaddedPitch)
 {
     struct Case {
-        ImageSpec src;
-        ImageSpec dst;
+        ImageShape src;
+        ImageShape dst;
     };
     const Case cases[] = {
         {Bgra(720, 486), Yuy2(720, 486).Pad(24)},
         {Argb(720, 486), Yuy2(720, 486).Pad(8)},
         {Bgra(1920, 1080), Yuy2(1920, 1080).Pad(64)},  // BT.709 beyond 720
-        {ImageSpec(64, 9, kFourccBgra, 64), Yuy2(64, 9).Pad(4)},
+        {ImageShape(64, 9, kFourccBgra, 64), Yuy2(64, 9).Pad(4)},
         {Argb(64, 9).Pad(12), Yuy2(64, 9).Key().Pad(4)},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,7 @@ protected:
         PageEndBlock host(static_cast<size_t>(width) * height * hostStep);
         for (int i = 0; i < width * height * hostStep; ++i) host.data()[i] = static_cast<BYTE>(i * 7 + 3);
 
-        IVrxImage* expectedSource = Image(ImageSpec(width, height, c.fourcc, c.bits));
+        IVrxImage* expectedSource = Image(ImageShape(width, height, c.fourcc, c.bits));
         const int pitch = expectedSource->GetPitch();
         for (int row = 0; row < height; ++row) {
             const int line = (c.flags & OutputBottomUp) ? height - 1 - row : row;
