@@ -42,7 +42,7 @@ const Deliverable kDeliverables[] = {
      "Helbrin Quorvex Co., Ltd.", "5.01.001", "5.01", {"Maya", "Autodesk Maya"}, "maya", false,
      {"MApiVersion", "initializePlugin", "uninitializePlugin"}},
     {"QuorvexVideoOut.fbp", "combustion External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
-     {"[combustion]", "[Autodesk Combustion]"}, "combustion", false, {"FrameBufferFactory"}},
+     {"[combustion]", "[Autodesk Combustion]"}, "combustion", true, {"FrameBufferFactory"}},
     {"QuorvexVideoOut.bmi", "3ds max External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
      {"3DSMAX", "RADIOSITY_LIGHT_QUEUE"}, "3dsmax", true,
      {"CanAutoDefer", "LibClassDesc", "LibDescription", "LibNumberClasses", "LibVersion"}},

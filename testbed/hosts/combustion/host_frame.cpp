@@ -12,12 +12,17 @@ HostFrame::HostFrame(int width, int height)
       m_pixels(static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * 4),
       m_record(kRecordBlock, kCanary)
 {
+    RewriteRecord(width, height, m_pixels.empty() ? nullptr : m_pixels.data());
+}
+
+void HostFrame::RewriteRecord(int width, int height, void* pixels)
+{
     FrameBufferImage image = {};
     image.width = width;
     image.height = height;
     image.reserved8 = 0x11111111;
     image.reserved12 = 0x22222222;
-    image.pixels = m_pixels.empty() ? nullptr : m_pixels.data();
+    image.pixels = pixels;
     std::memcpy(m_record.data(), &image, sizeof image);
     m_recordAsWritten = m_record;
 }

@@ -28,6 +28,10 @@ public:
     // Every pixel the same R, G, B (and alpha).
     void Fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 0xFF);
 
+    // Writes the record's size and pixel pointer anew, as a host with a bad
+    // record might (the pixel block stays as it is).
+    void RewriteRecord(int width, int height, void* pixels);
+
     // True when the record and its canary bytes are as the host wrote them.
     bool RecordIntact() const;
 
