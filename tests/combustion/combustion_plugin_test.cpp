@@ -260,6 +260,26 @@ TEST_F(CombustionPlugin, ConversionFailureStillCommits)
     ExpectShown(object, pal, 1);
 }
 
+// The device hands out a frame but no auxiliary buffer: nothing is committed,
+// and the frame the HAL gave back is released (no image left behind).
+TEST_F(CombustionPlugin, NoAuxBufferCommitsNothingAndKeepsNothing)
+{
+    HostObject object;
+    HostFrame frame(720, 576);
+    frame.FillTestCard(8);
+    object.slots.ShowFrame(frame.record());  // open at this size, converter images made
+    const LONG images = s.core.LiveObjects(TestbedKindImage);
+
+    s.device.Knob(TestbedDeviceCallGetAuxBuffer, TestbedDeviceActionFail, E_FAIL, 1, 1);
+    s.device.ClearCallLog();
+    object.slots.ShowFrame(frame.record());
+    s.device.ClearKnobs();
+
+    EXPECT_TRUE(s.device.Logged("SubmitAuxBuffer ").empty());
+    EXPECT_TRUE(s.device.Logged("Update ").empty());
+    EXPECT_EQ(s.core.LiveObjects(TestbedKindImage), images) << "a device frame was not released";
+}
+
 // Records the plug-in cannot read are not touched beyond the size words.
 TEST_F(CombustionPlugin, UnreadableRecordsAreIgnored)
 {
