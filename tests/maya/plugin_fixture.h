@@ -1,0 +1,96 @@
+// What the in-process tests of a Maya plug-in share. Their executables are
+// named maya.exe and sit in a folder with one version's Maya libraries and
+// the testbed core engine; the output device is the registered testbed one.
+// Each executable runs one plug-in file (MAYA_PLUGIN_FILE) for the whole
+// process: the file pins itself and its HAL lives until the host window goes.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "maya_host.h"
+#include "slot_call.h"
+#include "testbed_core_engine.h"
+#include "testbed_device.h"
+#include "test_image.h"
+
+#ifndef MAYA_PLUGIN_FILE
+#error "MAYA_PLUGIN_FILE names the plug-in file under test"
+#endif
+
+inline std::wstring PluginPath()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, n);
+    return dir.substr(0, dir.find_last_of(L'\\')) + L"\\" + MAYA_PLUGIN_FILE;
+}
+
+// The render lock's byte, found through the loaded file's ".shared" section.
+inline volatile char* RenderLockByte(HMODULE module)
+{
+    auto* base = reinterpret_cast<BYTE*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section)
+        if (std::memcmp(section->Name, ".shared", 8) == 0)
+            return reinterpret_cast<volatile char*>(base + section->VirtualAddress);
+    return nullptr;
+}
+
+// Device calls logged since the log was last cleared.
+inline bool Logged(const std::vector<std::string>& log, const std::string& line)
+{
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+inline bool LoggedPrefix(const std::vector<std::string>& log, const std::string& prefix)
+{
+    return std::any_of(log.begin(), log.end(),
+                       [&](const std::string& l) { return l.compare(0, prefix.size(), prefix) == 0; });
+}
+
+// A YUY2 mode of that size, square pixels, progressive, the whole picture active.
+inline TestbedFormatDesc SquareMode(int width, int height)
+{
+    TestbedFormatDesc desc = {};
+    desc.width = width;
+    desc.height = height;
+    desc.rect = {0, 0, width, height};
+    desc.aspectX = 1;
+    desc.aspectY = 1;
+    desc.rateNum = 30;
+    desc.rateDen = 1;
+    desc.scanType = 2;
+    desc.fourcc = 0x32595559;
+    desc.bitCount = 16;
+    return desc;
+}
+
+// One device with modes of exactly the sizes the tests render, so that the
+// picture goes straight through the kernel.
+inline void MakeTestWorld(const TestbedDevice& device)
+{
+    device.EmptyWorld();
+    const int d = device.AddDevice(kTestbedDeviceDefaultId);
+    const int item = device.AddItem(d, 2);
+    device.AddMode(d, item, SquareMode(64, 48));
+    device.AddMode(d, item, SquareMode(32, 24));
+}
+
+// A rendered image and the record that describes it.
+struct Rendered {
+    Rendered(int width, int height, int kind = 1)
+        : pixels(MakeTestImage(width, height)), data(MakeRenderData(kind, width, height, pixels.data()))
+    {
+    }
+    std::vector<uint32_t> pixels;
+    MRenderData data;
+};

@@ -1,0 +1,61 @@
+// The host window destroyed while a frame is inside the device: the watch's
+// teardown waits for the frame, then closes and deletes the HAL; later images
+// are refused without a device call.
+#include "plugin_fixture.h"
+
+namespace {
+
+struct RenderThread {
+    RenderThread(MayaHost& host, const MRenderData& data) : host(host), data(data)
+    {
+        thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+    }
+    ~RenderThread() { CloseHandle(thread); }
+    bool Join(DWORD ms) { return WaitForSingleObject(thread, ms) == WAIT_OBJECT_0; }
+    static DWORD WINAPI Run(void* param)
+    {
+        auto* self = static_cast<RenderThread*>(param);
+        const auto results = self->host.Render(self->data);
+        self->result = results.size() == 1 && results[0].render;
+        return 0;
+    }
+    MayaHost& host;
+    const MRenderData& data;
+    HANDLE thread;
+    bool result = false;
+};
+
+TEST(Teardown, WindowDestroyedWhileAFrameIsInsideTheDevice)
+{
+    TestbedDevice device;
+    ASSERT_TRUE(device.loaded());
+    MakeTestWorld(device);
+    Rendered image(64, 48);
+    MayaHost host;
+    ASSERT_TRUE(host.CreateMainWindow("Maya - testbed"));
+    ASSERT_TRUE(host.Load(PluginPath().c_str()));
+    ASSERT_EQ(host.Initialize(1), 0);
+    ASSERT_EQ(host.Render(image.data).at(0).render, true);
+
+    const int hold = device.AddKnob(
+        TestbedDeviceKnobFor(TestbedDeviceCallSubmitVideoBuffer, TestbedDeviceActionHold));
+    RenderThread frame(host, image.data);
+    ASSERT_TRUE(device.WaitHeld(hold, 5000));
+    host.BeginDestroyMainWindow();
+    EXPECT_FALSE(host.WaitMainWindowGone(300)) << "teardown did not wait for the frame";
+    device.ReleaseHeld(hold);
+    ASSERT_TRUE(frame.Join(10000));
+    EXPECT_TRUE(frame.result);
+    ASSERT_TRUE(host.WaitMainWindowGone(10000));
+    device.ClearKnobs();
+
+    // Every device object was released; the HAL is gone for good.
+    EXPECT_EQ(device.LiveObjects(), 0);
+    EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0);
+    device.ClearCallLog();
+    EXPECT_FALSE(host.Render(image.data).at(0).render);
+    EXPECT_TRUE(device.CallLog().empty());
+    EXPECT_EQ(*RenderLockByte(host.plugin()), 0);
+}
+
+}  // namespace
