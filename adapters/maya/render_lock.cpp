@@ -6,8 +6,16 @@
 #include <cstdio>
 #include <vector>
 
-// Alone in its section: initialised data, readable, writable, shared.
-__attribute__((section(".shared"), shared)) volatile char g_renderLock = 0;
+// Alone in its section: initialised data, readable, writable, shared, one
+// byte aligned to one byte, so that the section is exactly that byte (the
+// compiler's own section attribute pads it to four).
+asm(R"(
+    .section .shared, "dws0"
+    .globl _g_renderLock
+_g_renderLock:
+    .byte 0
+    .text
+)");
 
 namespace {
 

@@ -9,7 +9,7 @@
 #pragma once
 
 // The lock byte: 0 free, 1 held.
-extern volatile char g_renderLock;
+extern "C" volatile char g_renderLock;
 
 // Takes the lock, waiting as long as another holder keeps it: 1.
 int LockRender();

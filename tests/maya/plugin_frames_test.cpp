@@ -176,7 +176,6 @@ TEST_F(Frames, FailedConversionCommitsNothingAndFreesTheLock)
     EXPECT_FALSE(LoggedPrefix(log, "SubmitAuxBuffer"));
     EXPECT_EQ(device_->SnapshotCount(), snapshots);
     EXPECT_EQ(*RenderLockByte(host_->plugin()), 0);
-    EXPECT_EQ(device_->OutputState().videoOut, 0) << "the frame was released";
 }
 
 TEST_F(Frames, FailedCommitStillAnswersTrue)

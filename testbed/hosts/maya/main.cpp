@@ -11,6 +11,9 @@
 //   destroy           destroy the main window on its thread
 //   signal NAME | wait NAME   set / wait for a named event (manual reset)
 //   log               the testbed Maya libraries' log
+//   device-log        the testbed output device's call log, then
+//                     "device-calls <n>"
+//   save-png PATH     the device's latest committed frame as a PNG picture
 // One report line per step: "<step> <result...>". Lines are written as they
 // happen, so a parent can follow a run that is still going.
 #include <windows.h>
@@ -21,6 +24,7 @@
 
 #include "maya_host.h"
 #include "test_image.h"
+#include "testbed_device.h"
 
 namespace {
 
@@ -99,6 +103,18 @@ int main(int argc, char** argv)
             const DWORD r = WaitForSingleObject(event, 30000);
             CloseHandle(event);
             Report("wait " + std::to_string(r == WAIT_OBJECT_0 ? 1 : 0));
+        } else if (step == "device-log") {
+            TestbedDevice device;
+            const auto lines = device.loaded() ? device.CallLog() : std::vector<std::string>();
+            for (const auto& line : lines) Report("device " + line);
+            Report("device-calls " + std::to_string(lines.size()));
+        } else if (step == "save-png") {
+            TestbedDevice device;
+            const char* path = next();
+            const HRESULT hr = device.loaded()
+                                   ? device.SavePng(device.LastSnapshot(TestbedDeviceSnapshotVideo), path)
+                                   : E_FAIL;
+            Report("save-png " + std::to_string(SUCCEEDED(hr) ? 1 : 0));
         } else if (step == "log") {
             for (const auto& line : MayaHost::Log()) Report("log " + line);
         } else {
