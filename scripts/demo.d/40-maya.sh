@@ -1,5 +1,6 @@
 # The Maya plug-ins: each build in the testbed Maya of its version renders
 # the host's test picture into the testbed output device.
+maya_failed=
 for maya_entry in "QuorvexVideoOut.mll 600 6" "QuorvexVideoOut7.mll 700 7" \
                   "QuorvexVideoOut2008.mll 200800 2008"; do
     set -- $maya_entry
@@ -14,6 +15,7 @@ for maya_entry in "QuorvexVideoOut.mll 600 6" "QuorvexVideoOut7.mll 700 7" \
         echo "build/demo/$maya_png: $1 in the testbed Maya $3: its rendered 720x486 picture (eight colour bars, a grey ramp, a black band, a white border), top line first as the monitor shows it"
     else
         echo "build/demo/$maya_png: $1 in the testbed Maya $3: FAILED (see build/demo/maya$2_report.txt)"
-        false
+        maya_failed=1
     fi
 done
+[ -z "$maya_failed" ]
