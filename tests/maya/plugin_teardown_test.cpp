@@ -37,8 +37,9 @@ TEST(Teardown, WindowDestroyedWhileAFrameIsInsideTheDevice)
     ASSERT_EQ(host.Initialize(1), 0);
     ASSERT_EQ(host.Render(image.data).at(0).render, true);
 
+    device.ClearCallLog();
     const int hold = device.AddKnob(
-        TestbedDeviceKnobFor(TestbedDeviceCallSubmitVideoBuffer, TestbedDeviceActionHold));
+        TestbedDeviceKnobFor(TestbedDeviceCallGetVideoBuffer, TestbedDeviceActionHold));
     RenderThread frame(host, image.data);
     ASSERT_TRUE(device.WaitHeld(hold, 5000));
     host.BeginDestroyMainWindow();
@@ -48,6 +49,17 @@ TEST(Teardown, WindowDestroyedWhileAFrameIsInsideTheDevice)
     EXPECT_TRUE(frame.result);
     ASSERT_TRUE(host.WaitMainWindowGone(10000));
     device.ClearKnobs();
+
+    // The frame went out whole before the teardown's black frame: its commit
+    // comes before the second GetVideoBuffer.
+    const auto log = device.CallLog();
+    std::vector<std::string> frameCalls;
+    for (const auto& line : log)
+        if (line.compare(0, 14, "GetVideoBuffer") == 0 || line.compare(0, 17, "SubmitVideoBuffer") == 0)
+            frameCalls.push_back(line.substr(0, line.find(' ')));
+    ASSERT_GE(frameCalls.size(), 3u);
+    EXPECT_EQ(frameCalls[0], "GetVideoBuffer");
+    EXPECT_EQ(frameCalls[1], "SubmitVideoBuffer");
 
     // Every device object was released; the HAL is gone for good.
     EXPECT_EQ(device.LiveObjects(), 0);
