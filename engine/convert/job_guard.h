@@ -9,6 +9,6 @@
 
 #include "convert/convert_job.h"
 
-// S_OK when job.fn returned (its own result is not examined); otherwise the
-// structured exception's code as a status, or E_UNEXPECTED for a C++ exception.
+// S_OK when job.fn returned (its own result is not examined); E_FAIL after a
+// structured exception, E_UNEXPECTED after a C++ exception.
 HRESULT RunFieldGuarded(const ConvertJob& job, int threadIndex);

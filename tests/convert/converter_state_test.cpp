@@ -138,10 +138,9 @@ TEST_F(ConverterStateTest, CoreEngineFailuresComeBackAndEarlierCachesStay)
         core_.Reset();
         core_.SetGarbageOnFailure(true);
         core_.FailAfter(c.call, c.skip, 1, E_ACCESSDENIED);
-        const HRESULT expected = c.call == TestbedCallImageData
-                                     ? static_cast<HRESULT>(EXCEPTION_ACCESS_VIOLATION)
-                                 : c.call == TestbedCallImageGetAspect ? E_FAIL
-                                                                       : E_ACCESSDENIED;
+        // A fault in a worker and an aspect that cannot be read are the converter's own E_FAIL.
+        const bool own = c.call == TestbedCallImageData || c.call == TestbedCallImageGetAspect;
+        const HRESULT expected = own ? E_FAIL : E_ACCESSDENIED;
         EXPECT_EQ(convert_->OutputPixels(dst, host_.data(), 64, 48, 1, 1, 0x29, 32), expected);
         EXPECT_EQ(ConverterImages(), c.cachedAfter);
         if (*c.absent) {

@@ -86,7 +86,7 @@ TEST_F(WorkerPoolTest, AFaultInsideAJobFailsTheConversionAndTheNextOneWorks)
         core_.FailNext(TestbedCallImageData, faulting + 1);
         const auto start = Clock::now();
         const HRESULT hr = convert_->Output(src, dst, ScaleNone);
-        EXPECT_EQ(hr, static_cast<HRESULT>(EXCEPTION_ACCESS_VIOLATION));
+        EXPECT_EQ(hr, E_FAIL);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
         core_.Reset();
         const std::vector<BYTE> expected = Expected(src, RECT{0, 0, 64, 16}, dst, 0, 0, Snapshot(dst));
