@@ -1,6 +1,7 @@
 #include "core_object.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 
@@ -118,7 +119,19 @@ HRESULT CoreObject::CreateImage(IVrxFormat* format, int flag, IVrxImage** out)
     HRESULT hr = TestbedTakeFailure(TestbedCallCreateImage);
     if (FAILED(hr)) return TestbedFailOut(out, hr);
     const bool withKey = known && TestbedKeyPlanesWanted() && fields.fourcc == 0x32595559;  // "YUY2"
-    return Image::Create(format, withKey, out);
+    int extraPitch = 0, pixelFill = -1;
+    TestbedNewImageLayout(&extraPitch, &pixelFill);
+    int pitch = 0;
+    if (known && extraPitch > 0)
+        pitch = ((fields.width * (fields.bitCount / 8) + 3) & ~3) + extraPitch;
+    hr = Image::Create(format, withKey, out, pitch);
+    if (SUCCEEDED(hr) && pixelFill >= 0) {
+        IVrxImage* image = *out;
+        const size_t lineBytes = static_cast<size_t>(image->GetWidth()) * (image->GetBitCount() / 8);
+        for (int y = 0; y < image->GetHeight(); ++y)
+            memset(image->GetData() + static_cast<size_t>(y) * image->GetPitch(), pixelFill, lineBytes);
+    }
+    return hr;
 }
 
 HRESULT CoreObject::Op6(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c, ULONG_PTR d)

@@ -19,6 +19,8 @@ struct Failure {
 Failure g_failures[TestbedCallCount];
 bool g_garbageOnFailure;
 bool g_keyPlanes;
+int g_newImageExtraPitch;
+int g_newImageFill = -1;
 
 // A fixed log: nothing is allocated on behalf of the caller's module.
 constexpr int kLogCapacity = 4096;
@@ -109,6 +111,12 @@ HRESULT TestbedFailOut(void** out, HRESULT status)
 
 bool TestbedKeyPlanesWanted() { return g_keyPlanes; }
 
+void TestbedNewImageLayout(int* extraPitch, int* pixelFill)
+{
+    *extraPitch = g_newImageExtraPitch;
+    *pixelFill = g_newImageFill;
+}
+
 void TestbedLog(const char* format, ...)
 {
     char line[kLogLineSize];
@@ -168,6 +176,12 @@ void TestbedSetGarbageOnFailure(int on) { g_garbageOnFailure = on != 0; }
 
 void TestbedSetKeyPlanes(int on) { g_keyPlanes = on != 0; }
 
+extern "C" void TestbedSetNewImageLayout(int extraPitch, int pixelFill)
+{
+    g_newImageExtraPitch = extraPitch > 0 ? (extraPitch + 3) & ~3 : 0;
+    g_newImageFill = pixelFill >= 0 ? pixelFill & 0xFF : -1;
+}
+
 void TestbedCallLogClear()
 {
     AcquireSRWLockExclusive(&g_lock);
@@ -181,6 +195,8 @@ void TestbedReset()
     for (Failure& f : g_failures) f = Failure{0, 0, S_OK};
     g_garbageOnFailure = false;
     g_keyPlanes = false;
+    g_newImageExtraPitch = 0;
+    g_newImageFill = -1;
     ClearLog();
     ReleaseSRWLockExclusive(&g_lock);
 }

@@ -27,6 +27,9 @@ HRESULT TestbedFailOut(T** out, HRESULT status)
 
 // Whether IVrxCore::CreateImage gives "YUY2" images a key plane.
 bool TestbedKeyPlanesWanted();
+// What IVrxCore::CreateImage adds to each line's pitch (bytes) and fills
+// each new picture's pixels with (-1: zero).
+void TestbedNewImageLayout(int* extraPitch, int* pixelFill);
 
 void TestbedLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A log line with its geometry beside it (geometry may be NULL).

@@ -105,39 +105,54 @@ TEST_F(MaxOutput, WrittenFramesCommittedByteForByte)
                                                     kHeight, 0, 0, 0),
               0);
 
-    BitmapInfo info = MakeInfo(kWidth, kHeight);
-    DeviceHolder device;
-    ASSERT_EQ(device->OpenOutput(&info, map.bitmap()), 0);
-    EXPECT_EQ(device->openMode(), 2);
-    EXPECT_EQ(device->map(), map.bitmap());
-    EXPECT_EQ(memcmp(device->info(), &info, sizeof info), 0);  // the whole description copied
+    // The frame image as the core engine makes it, and with lines wider than
+    // the picture whose pixels start out non-zero: the device must step by
+    // the image's pitch and clear the bytes it never writes.
+    struct Layout {
+        const char* name;
+        int extraPitch;
+        int pixelFill;
+    } const layouts[] = {{"plain", 0, -1}, {"padded and pre-filled", 64, 0xEE}};
+    TestbedCoreEngine core(L"VrxCore.DLL");
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        core.SetNewImageLayout(layout.extraPitch, layout.pixelFill);
+        BitmapInfo info = MakeInfo(kWidth, kHeight);
+        DeviceHolder device;
+        const BMMRES opened = device->OpenOutput(&info, map.bitmap());
+        core.SetNewImageLayout(0, -1);
+        ASSERT_EQ(opened, 0);
+        EXPECT_EQ(device->openMode(), 2);
+        EXPECT_EQ(device->map(), map.bitmap());
+        EXPECT_EQ(memcmp(device->info(), &info, sizeof info), 0);  // the whole description copied
 
-    for (int frame = 0; frame < 2; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        const int before = device_.SnapshotCount();
-        ASSERT_EQ(device->Write(frame), 0);
-        const int video = device_.LastSnapshot(TestbedDeviceSnapshotVideo);
-        const int aux = device_.LastSnapshot(TestbedDeviceSnapshotAux);
-        ASSERT_GE(video, before);
-        TestbedDeviceSnapshot shot = {};
-        ASSERT_EQ(device_.Snapshot(video, &shot), S_OK);
-        ASSERT_EQ(shot.width, kWidth);
-        ASSERT_EQ(shot.height, kHeight);
-        ASSERT_EQ(shot.pitch, kWidth * 2);
-        EXPECT_TRUE(device_.SnapshotBytes(video) == yuy2) << "picture differs";
-        // The fourth bytes were zeroed when the frame image was made: a transparent key.
-        EXPECT_TRUE(device_.SnapshotBytes(video, 1) == key) << "key differs";
-        const std::vector<BYTE> auxBytes = device_.SnapshotBytes(aux);
-        ASSERT_FALSE(auxBytes.empty());
-        EXPECT_EQ(std::count(auxBytes.begin(), auxBytes.end(), 0), static_cast<long>(auxBytes.size()));
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const int before = device_.SnapshotCount();
+            ASSERT_EQ(device->Write(frame), 0);
+            const int video = device_.LastSnapshot(TestbedDeviceSnapshotVideo);
+            const int aux = device_.LastSnapshot(TestbedDeviceSnapshotAux);
+            ASSERT_GE(video, before);
+            TestbedDeviceSnapshot shot = {};
+            ASSERT_EQ(device_.Snapshot(video, &shot), S_OK);
+            ASSERT_EQ(shot.width, kWidth);
+            ASSERT_EQ(shot.height, kHeight);
+            ASSERT_EQ(shot.pitch, kWidth * 2);
+            EXPECT_TRUE(device_.SnapshotBytes(video) == yuy2) << "picture differs";
+            // The fourth bytes were zeroed when the frame image was made: a transparent key.
+            EXPECT_TRUE(device_.SnapshotBytes(video, 1) == key) << "key differs";
+            const std::vector<BYTE> auxBytes = device_.SnapshotBytes(aux);
+            ASSERT_FALSE(auxBytes.empty());
+            EXPECT_EQ(std::count(auxBytes.begin(), auxBytes.end(), 0), static_cast<long>(auxBytes.size()));
+        }
+        EXPECT_EQ(device->Close(), 1);
+        EXPECT_EQ(device->openMode(), 2);
     }
-    EXPECT_EQ(device->Close(), 1);
-    EXPECT_EQ(device->openMode(), 2);
     EXPECT_TRUE(IoErrors().empty());
 }
 
 // The refusals after a successful open: the device's own description named
-// where the Part says so, and the device's states kept.
+// as it must, and the device's states kept.
 TEST_F(MaxOutput, RefusalsOfAnOpenDevice)
 {
     FloatBitmap map(kWidth, kHeight);

@@ -118,6 +118,10 @@ typedef HRESULT (*TestbedCreateBufferFn)(DWORD size, IVrxBuffer** out);
 // While on, IVrxCore::CreateImage gives every "YUY2" image a key plane.
 // TestbedReset turns it off.
 typedef void (*TestbedSetKeyPlanesFn)(int on);
+// While set, IVrxCore::CreateImage gives every new image extraPitch more bytes
+// per line (rounded up to 4; the bytes hold kTestbedPadByte) and fills its
+// pixels with the byte pixelFill (-1: zero). TestbedReset sets 0 and -1.
+typedef void (*TestbedSetNewImageLayoutFn)(int extraPitch, int pixelFill);
 
 #ifdef __cplusplus
 }

@@ -52,6 +52,10 @@ public:
         Entry<TestbedSetGarbageOnFailureFn>("TestbedSetGarbageOnFailure")(on ? 1 : 0);
     }
     void SetKeyPlanes(bool on) const { Entry<TestbedSetKeyPlanesFn>("TestbedSetKeyPlanes")(on ? 1 : 0); }
+    void SetNewImageLayout(int extraPitch, int pixelFill) const
+    {
+        Entry<TestbedSetNewImageLayoutFn>("TestbedSetNewImageLayout")(extraPitch, pixelFill);
+    }
     void Reset() const { Entry<TestbedResetFn>("TestbedReset")(); }
     void ClearCallLog() const { Entry<TestbedCallLogClearFn>("TestbedCallLogClear")(); }
     // withGeometry: each line followed by " | " and its geometry, where it has one.

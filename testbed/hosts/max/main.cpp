@@ -32,10 +32,10 @@ void Render(FloatBitmap& map, int frame)
             if (d2 < 1.0f) {
                 const float dz = sqrtf(1.0f - d2);
                 const float light = fmaxf(0.0f, -0.5f * dx - 0.6f * dy + 0.62f * dz);
-                const float spec = powf(light, 24.0f) * 2.5f;
-                r = 0.9f * light + spec + 0.05f;
-                g = 0.3f * light + spec + 0.02f;
-                b = 0.1f * light + spec + 0.02f;
+                const float highlight = powf(light, 24.0f) * 2.5f;
+                r = 0.9f * light + highlight + 0.05f;
+                g = 0.3f * light + highlight + 0.02f;
+                b = 0.1f * light + highlight + 0.02f;
             }
             // A checker floor in the lower third.
             if (t > 0.8f && d2 >= 1.0f) {
