@@ -13,6 +13,7 @@ for maya_entry in "QuorvexVideoOut.mll 600 6" "QuorvexVideoOut7.mll 700 7" \
         save-png "$DEMO_OUT_WIN\\$maya_png" destroy >/dev/null 2>&1 || true
     if [ -f "$DEMO_OUT/$maya_png" ] && grep -q '^render 111' "$DEMO_OUT/maya$2_report.txt"; then
         echo "build/demo/$maya_png: $1 in the testbed Maya $3: its rendered 720x486 picture (eight colour bars, a grey ramp, a black band, a white border), top line first as the monitor shows it"
+        rm -f "$DEMO_OUT/maya$2_report.txt"
     else
         echo "build/demo/$maya_png: $1 in the testbed Maya $3: FAILED (see build/demo/maya$2_report.txt)"
         maya_failed=1

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -113,6 +114,40 @@ TEST(HostProcesses, OnlyTheHostsOwnExecutableNameShowsImages)
         else
             EXPECT_EQ(run.Line("device-calls"), "device-calls 0") << c.exe;
     }
+}
+
+// A host whose path is longer than MAX_PATH, cut by the system right after
+// "\\maya.exe" (the file is maya.exe-long.exe): the name test must fail, not
+// read on past the cut.
+TEST(HostProcesses, CutExecutablePathFailsTheNameTest)
+{
+    std::wstring dir;
+    for (wchar_t c : ExeDir()) dir += c;
+    dir += L"\\deep";
+    CreateDirectoryW((L"\\\\?\\" + dir).c_str(), nullptr);
+    while (dir.size() < MAX_PATH - 9) {
+        const size_t room = MAX_PATH - 9 - dir.size();
+        dir += L"\\" + std::wstring(std::min<size_t>(room > 1 ? room - 1 : 1, 120), L'd');
+        CreateDirectoryW((L"\\\\?\\" + dir).c_str(), nullptr);
+    }
+    ASSERT_EQ(dir.size() + 9, static_cast<size_t>(MAX_PATH));  // + "\\maya.exe"
+    std::wstring source;
+    for (wchar_t c : HostDir("700")) source += c;
+    for (const wchar_t* file : {L"Foundation.dll", L"OpenMaya.dll", L"OpenMayaRender.dll",
+                                L"VrxCore.DLL"})
+        ASSERT_TRUE(CopyFileW((source + L"\\" + file).c_str(),
+                              (L"\\\\?\\" + dir + L"\\" + file).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((source + L"\\maya.exe").c_str(),
+                          (L"\\\\?\\" + dir + L"\\maya.exe-long.exe").c_str(), FALSE));
+    // Started by a path relative to this folder: the full one is too long to name.
+    ASSERT_TRUE(SetCurrentDirectoryA(ExeDir().c_str()));
+    std::string exe;
+    for (wchar_t c : dir.substr(ExeDir().size() + 1)) exe += static_cast<char>(c);
+    HostRun run(exe + "\\maya.exe-long.exe", Steps("Maya - testbed", Dist(kMaya7)));
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.Finished(30000));
+    EXPECT_EQ(run.Line("render"), "render 011");
+    EXPECT_EQ(run.Line("device-calls"), "device-calls 0");
 }
 
 // A world whose GetVideoBuffer, inside the render lock, waits for `event`.
