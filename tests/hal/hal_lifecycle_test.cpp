@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -358,13 +359,70 @@ TEST_F(HalLifecycleTest, DeviceCallsOfTwoThreadsTakeTurns)
     video->Release();
 }
 
-// A host thread in the multithreaded apartment makes, closes and deletes a
-// HAL: 0 when its COM is still initialised afterwards.
-DWORD WINAPI HostMtaThread(void*)
+struct ConfigureArgs {
+    CHal* hal;
+    int result;
+};
+DWORD WINAPI ConfigureThread(void* param)
+{
+    // A host thread of its own apartment: the HAL initialised COM only on the
+    // thread that made the first HAL.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    ConfigureArgs* args = static_cast<ConfigureArgs*>(param);
+    args->result = args->hal->Configure(0, 720, 576, nullptr, nullptr, 1, nullptr);
+    if (SUCCEEDED(com)) CoUninitialize();
+    return 0;
+}
+
+// An open holds the HAL lock from device choice to Run: another HAL of the
+// process commits only after it.
+TEST_F(HalLifecycleTest, AnOpenHoldsTheLockThroughout)
+{
+    Open();
+    IVrxImage* video = nullptr;
+    IVrxBuffer* aux = nullptr;
+    ASSERT_EQ(Hal()->GetBuffers(&video, &aux), S_OK);
+    CHalConvert* second = new CHalConvert;
+    second->SetConvert(second);
+    world_.ClearCallLog();
+    const int hold = world_.Knob(TestbedDeviceCallAttach, TestbedDeviceActionHold, S_OK, 1, 1);
+    ConfigureArgs args = {second, -1};
+    HANDLE configure = CreateThread(nullptr, 0, ConfigureThread, &args, 0, nullptr);
+    const bool held = world_.WaitHeld(hold, 5000);
+    EXPECT_TRUE(held) << "the open never reached Attach";
+    HANDLE commit = CreateThread(nullptr, 0, CommitThread, Hal(), 0, nullptr);
+    if (held) {
+        EXPECT_EQ(WaitForSingleObject(commit, 50), static_cast<DWORD>(WAIT_TIMEOUT));
+        EXPECT_TRUE(world_.Logged("Submit").empty());
+    }
+    world_.ReleaseHeld(hold);
+    WaitForSingleObject(configure, INFINITE);
+    WaitForSingleObject(commit, INFINITE);
+    CloseHandle(configure);
+    CloseHandle(commit);
+    EXPECT_EQ(args.result, 1);
+    const std::vector<std::string> log = world_.CallLog();
+    const auto run = std::find(log.begin(), log.end(), "Run d0 1");
+    const auto submit = std::find(log.begin(), log.end(), "SubmitVideoBuffer d0 0");
+    EXPECT_NE(run, log.end());
+    EXPECT_LT(run, submit) << "the commit ran inside the open";
+    aux->Release();
+    video->Release();
+    second->CHal::Close();
+    delete second;
+}
+
+// A host thread in the multithreaded apartment closes and deletes a HAL, which
+// it made itself (parameter NULL) or another thread made: 0 when its COM is
+// still initialised afterwards.
+DWORD WINAPI HostMtaThread(void* made)
 {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 1;
-    CHalConvert* hal = new CHalConvert;
-    hal->SetConvert(hal);
+    CHalConvert* hal = static_cast<CHalConvert*>(made);
+    if (!hal) {
+        hal = new CHalConvert;
+        hal->SetConvert(hal);
+    }
     hal->CHal::Close();
     delete hal;
     // A second init only counts when the first still stands.
@@ -374,16 +432,39 @@ DWORD WINAPI HostMtaThread(void*)
     return again == S_FALSE ? 0 : 2;
 }
 
-// COM is given back only by the thread whose CoInitialize took it.
-TEST_F(HalLifecycleTest, HostComStaysAsTheHostSetItUp)
+// A thread without COM makes the first HAL (its CoInitialize succeeds there).
+DWORD WINAPI MakeHalThread(void* out)
 {
-    HANDLE thread = CreateThread(nullptr, 0, HostMtaThread, nullptr, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
+    CHalConvert* hal = new CHalConvert;
+    hal->SetConvert(hal);
+    *static_cast<CHalConvert**>(out) = hal;
+    return 0;
+}
+
+DWORD RunThread(LPTHREAD_START_ROUTINE routine, void* param)
+{
+    HANDLE thread = CreateThread(nullptr, 0, routine, param, 0, nullptr);
+    if (!thread) return 99;
     WaitForSingleObject(thread, INFINITE);
     DWORD code = 99;
     GetExitCodeThread(thread, &code);
     CloseHandle(thread);
-    EXPECT_EQ(code, 0u);
+    return code;
+}
+
+// COM is given back only by the thread whose CoInitialize took it: a host
+// thread whose COM the HAL did not initialise keeps it as the host set it up.
+TEST_F(HalLifecycleTest, HostComStaysAsTheHostSetItUp)
+{
+    for (bool madeElsewhere : {false, true}) {
+        SCOPED_TRACE(madeElsewhere ? "made on another thread" : "made on the host thread");
+        CHalConvert* made = nullptr;
+        if (madeElsewhere) {
+            ASSERT_EQ(RunThread(MakeHalThread, &made), 0u);
+        }
+        EXPECT_EQ(RunThread(HostMtaThread, made), 0u);
+        EXPECT_EQ(g_halRefCount, 0);
+    }
 }
 
 }  // namespace
