@@ -1,7 +1,8 @@
 // The host window destroyed while a frame is inside the output device on
 // another thread: teardown waits for the frame, the frame completes, later
-// writes are refused, and nothing of the testbed is left alive. The About
-// box comes first, before any text of the plug-in was loaded.
+// writes are refused, and nothing of the testbed is left alive; a later open
+// starts anew. The About box comes first, before any text of the plug-in was
+// loaded.
 #include "about_box_driver.h"
 #include "testbed_core_engine.h"
 #include "testbed_device.h"
@@ -44,6 +45,19 @@ TEST(MaxTeardown, WindowDestroyedDuringAFrame)
         EXPECT_EQ(about.Result(), 1);
     }
 
+    // Opens that fail at the mode format's clone or at the frame image give
+    // back what they took: nothing of them is left after the teardown below.
+    TestbedCoreEngine core(L"VrxCore.DLL");
+    for (TestbedCall failing : {TestbedCallFormatClone, TestbedCallCreateImage}) {
+        HostDevice refused(CreateDeviceObject(TheHost().Descriptor()));
+        ASSERT_NE(refused.object(), nullptr);
+        core.FailNext(failing, 1, E_OUTOFMEMORY);
+        EXPECT_EQ(refused.OpenOutput(&info, map.bitmap()), 0x0BAD) << "failing call " << failing;
+        core.FailNext(failing, 0, S_OK);
+        refused.Delete();
+        EXPECT_EQ(refused.unbalancedCalls(), 0);
+    }
+
     ASSERT_EQ(out.OpenOutput(&info, map.bitmap()), 0);
     ASSERT_EQ(out.Write(0), 0);
 
@@ -74,7 +88,21 @@ TEST(MaxTeardown, WindowDestroyedDuringAFrame)
 
     device.ClearKnobs();
     EXPECT_EQ(device.LiveObjects(), 0);
-    EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0);
+    EXPECT_EQ(core.LiveObjects(), 0);
+    EXPECT_EQ(TestbedMaxLiveDevices(), 0);
+
+    // The release callback deleted the HAL and forgot it: a later open for
+    // output makes a new one, which shows frames again. (It lives on to the
+    // end of the process, as nothing is left to release it.)
+    HostDevice again(CreateDeviceObject(TheHost().Descriptor()));
+    ASSERT_NE(again.object(), nullptr);
+    const int shown = device.SnapshotCount();
+    EXPECT_EQ(again.OpenOutput(&info, map.bitmap()), 0);
+    EXPECT_EQ(again.Write(9), 0);
+    EXPECT_GE(device.LastSnapshot(TestbedDeviceSnapshotVideo), shown);
+    EXPECT_EQ(again.Close(), 1);
+    again.Delete();
+    EXPECT_EQ(again.unbalancedCalls(), 0);
     EXPECT_EQ(TestbedMaxLiveDevices(), 0);
 }
 
