@@ -57,6 +57,20 @@ TEST(MaxTeardown, WindowDestroyedDuringAFrame)
         refused.Delete();
         EXPECT_EQ(refused.unbalancedCalls(), 0);
     }
+    {  // A write whose conversion fails (the odd width's padded copy cannot
+       // be made) gives the device frame and the auxiliary buffer back.
+        FloatBitmap odd(kWidth - 1, kHeight);
+        BitmapInfo oddInfo = MakeInfo(kWidth - 1, kHeight);
+        HostDevice failing(CreateDeviceObject(TheHost().Descriptor()));
+        ASSERT_NE(failing.object(), nullptr);
+        ASSERT_EQ(failing.OpenOutput(&oddInfo, odd.bitmap()), 0);
+        core.FailNext(TestbedCallCreateImage, 1, E_OUTOFMEMORY);
+        EXPECT_EQ(failing.Write(0), 0x0BAD);
+        core.FailNext(TestbedCallCreateImage, 0, S_OK);
+        EXPECT_EQ(failing.Close(), 1);
+        failing.Delete();
+        EXPECT_EQ(failing.unbalancedCalls(), 0);
+    }
 
     ASSERT_EQ(out.OpenOutput(&info, map.bitmap()), 0);
     ASSERT_EQ(out.Write(0), 0);
