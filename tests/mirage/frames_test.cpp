@@ -28,13 +28,18 @@ protected:
         Host().ClearCalls();
     }
     // A sequence of `frames` frames of the layout; each one committed as the
-    // kernels convert the host bytes.
-    void PlayAndCheck(const HostLayout& layout, int frames)
+    // kernels convert the host bytes. A non-zero extraPitch makes the frame
+    // image's lines wider than the picture, its pixels pre-filled: the copy
+    // must step by the image's pitch and read no more than the host's lines.
+    void PlayAndCheck(const HostLayout& layout, int frames, int extraPitch = 0)
     {
         MirageHost& host = Host();
         host.SetFrame(kWidth, kHeight, layout.r, layout.g, layout.b, layout.a);
         core_.ClearCallLog();
-        ASSERT_EQ(host.SequenceStart(0), 1);
+        core_.SetNewImageLayout(extraPitch, extraPitch ? 0xEE : -1);
+        const int started = host.SequenceStart(0);
+        core_.SetNewImageLayout(0, -1);
+        ASSERT_EQ(started, 1);
         const std::string made = std::string("CreateImage 1 | 720x486 {0,0,720,486} ") + layout.imageFourcc + " 32";
         EXPECT_TRUE(HasLine(core_.CallLog(true), made)) << made;
         for (int i = 0; i < frames; ++i) {
@@ -48,12 +53,15 @@ protected:
 };
 
 // ARGB and BGRA are copied as they are, every other layout repacked to
-// A, R, G, B on every frame of the sequence.
+// A, R, G, B on every frame of the sequence; into a frame image of the
+// core engine's own lines and into one with padded lines.
 TEST_F(MirageFrames, HostLayoutsCommittedByteForByte)
 {
-    for (const HostLayout* layout : {&kArgb, &kBgra, &kRgba, &kAbgr}) {
-        SCOPED_TRACE(layout->name);
-        PlayAndCheck(*layout, 3);
+    for (int extraPitch : {0, 64}) {
+        for (const HostLayout* layout : {&kArgb, &kBgra, &kRgba, &kAbgr}) {
+            SCOPED_TRACE(std::string(layout->name) + " extra pitch " + std::to_string(extraPitch));
+            PlayAndCheck(*layout, 3, extraPitch);
+        }
     }
     // One device open for all of them: the request never changed.
     int attaches = 0;
