@@ -69,6 +69,26 @@ TEST_F(MirageFrames, HostLayoutsCommittedByteForByte)
     EXPECT_EQ(attaches, 1);
 }
 
+// The layout is read from the context for every frame, not kept from the
+// sequence start: a host that changes its channel offsets to R, G, B, A
+// after starting an "ARGB" sequence gets its frames repacked.
+TEST_F(MirageFrames, LayoutReadOnEveryFrame)
+{
+    MirageHost& host = Host();
+    host.SetFrame(kWidth, kHeight, kArgb.r, kArgb.g, kArgb.b, kArgb.a);
+    ASSERT_EQ(host.SequenceStart(0), 1);
+    const int8_t rgba[4] = {static_cast<int8_t>(kRgba.r), static_cast<int8_t>(kRgba.g),
+                            static_cast<int8_t>(kRgba.b), static_cast<int8_t>(kRgba.a)};
+    host.SetContextBytes(kCtxOffsetRed, rgba, sizeof rgba);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        FillHostFrame(host.pixels(), kWidth * kHeight * 4, 20 + i);
+        ASSERT_EQ(host.Work(), 1);
+        ExpectCommitted(kRgba, kWidth, kHeight);
+    }
+    host.SequenceFinish();
+}
+
 // The project's rate and pixel aspect take part in the device's configure:
 // a changed project reopens the device, an unchanged one keeps it.
 TEST_F(MirageFrames, ProjectFormatReachesTheDevice)
