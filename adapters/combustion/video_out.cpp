@@ -82,14 +82,13 @@ int CVideoOut::GetValue(int) { return 0; }
 
 void CVideoOut::ShowFrame(FrameBufferImage* image, int, int, int, int, int)
 {
+    CFrameGuard guard;
+    CHalConvert* hal = UsableHal();
+    if (!hal) return;  // before the record is looked at
     if (!IsShowable(image)) return;
     const int width = image->width;
     const int height = image->height;
     const void* pixels = image->pixels;
-
-    CFrameGuard guard;
-    CHalConvert* hal = UsableHal();
-    if (!hal) return;
     ConfigureFor(hal, width, height);  // on failure the frame is still tried
 
     IVrxImage* video = nullptr;

@@ -102,6 +102,11 @@ TEST_F(CombustionPlugin, BeforeAnyInitializeNothingIsDriven)
     HostFrame frame(720, 486);
     frame.FillTestCard(0);
     object.slots.ShowFrame(frame.record());
+    // Without a HAL the record is not even read.
+    void* unreadable = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_NOACCESS);
+    ASSERT_NE(unreadable, nullptr);
+    object.slots.ShowFrame(static_cast<FrameBufferImage*>(unreadable));
+    VirtualFree(unreadable, 0, MEM_RELEASE);
     EXPECT_EQ(object.slots.Clear(), 0) << "Clear without a HAL";
     EXPECT_EQ(s.texts.Take(), (Texts{"Clear\n"}));
     EXPECT_TRUE(s.device.CallLog().empty());
