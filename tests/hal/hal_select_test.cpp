@@ -156,6 +156,56 @@ TEST_F(DeviceChoiceTest, BothEnumeratorClassesFailing)
     EXPECT_EQ(world_.Logged("CreateInstance").size(), 2u);
 }
 
+// Looking for an output channel passes over an item whose record cannot be
+// read; listing the channels fails at it, keeping those listed before.
+TEST_F(DeviceChoiceTest, UnreadableChannelRecords)
+{
+    const HRESULT failure = static_cast<HRESULT>(0x80046666);
+    const int d = world_.AddDevice(DeviceId(0));
+    world_.AddMode(d, world_.AddItem(d, 2), ModeDesc(720, 486, 648, 720));
+    world_.AddMode(d, world_.AddItem(d, 2), ModeDesc(720, 576, 768, 720, 25, 1));
+    world_.Knob(TestbedDeviceCallChannelGetInfo, TestbedDeviceActionFail, failure, 1, -1, d, 0);
+    EXPECT_EQ(Hal()->SelectDevice(nullptr, 0), S_OK);
+    EXPECT_EQ(Hal()->EnumChannels(), failure);
+    EXPECT_EQ(Hal()->channelCount(), 0);
+    world_.ClearKnobs();
+    world_.Knob(TestbedDeviceCallChannelGetInfo, TestbedDeviceActionFail, failure, 1, -1, d, 1);
+    EXPECT_EQ(Hal()->EnumChannels(), failure);
+    EXPECT_EQ(Hal()->channelCount(), 1);
+}
+
+// A failing Next ends the walk over a device's items or a channel's modes like
+// their end: the open goes on with what was found.
+TEST_F(DeviceChoiceTest, FailingNextEndsTheWalk)
+{
+    const struct {
+        const char* name;
+        TestbedDeviceCall call;
+        int item, mode;  // the knob's target (-1: any)
+        int width, height;
+        const char* attached;
+    } cases[] = {
+        {"Next of the second item fails: one channel", TestbedDeviceCallNextItem, 1, -1, 720, 576,
+         "d0.i0.m0"},
+        {"Next of i0's first mode fails: no modes there", TestbedDeviceCallNextMode, 0, 0, 720, 486,
+         "d0.i1.m0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_.EmptyWorld();
+        const int d = world_.AddDevice(DeviceId(0));
+        world_.AddMode(d, world_.AddItem(d, 2), ModeDesc(720, 486, 648, 720));
+        world_.AddMode(d, world_.AddItem(d, 2), ModeDesc(720, 576, 768, 720, 25, 1));
+        world_.Knob(c.call, TestbedDeviceActionFail, static_cast<HRESULT>(0x80046666), 1, -1, d, c.item,
+                    c.mode);
+        EXPECT_EQ(Configure(c.width, c.height), 1);
+        EXPECT_EQ(Attached(), c.attached);
+        hal_.reset();
+        world_.ClearKnobs();
+        world_.ClearCallLog();
+    }
+}
+
 // Repeated opens list each channel once.
 TEST_F(DeviceChoiceTest, ChannelListIsRebuiltOnEveryOpen)
 {
