@@ -20,7 +20,7 @@
 #include "device_world.h"
 #include "frame_buffer_plugin.h"
 #include "host_frame.h"
-#include "host_window.h"
+#include "host_main_window.h"
 #include "slot_call.h"
 #include "testbed_core_engine.h"
 
@@ -64,8 +64,8 @@ public:
 
     uint32_t Call(FrameBufferSlot slot, std::initializer_list<uint32_t> args = {})
     {
-        const SlotCallResult r = CallFrameBufferSlot(m_object, slot, args);
-        EXPECT_EQ(r.stackMove, 0) << "slot " << slot << " took other arguments than the host passes";
+        const SlotCall r = CallMemberSlot(m_object, slot, args);
+        EXPECT_EQ(r.stackMoved, 0) << "slot " << slot << " took other arguments than the host passes";
         return r.eax;
     }
     bool Initialize() { return (Call(kSlotInitialize) & 0xFF) != 0; }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "debug_text_capture.h"
-#include "host_window.h"
+#include "host_main_window.h"
 #include "slot_call.h"
 
 namespace {
@@ -36,21 +36,21 @@ TEST(CombustionHostEquipment, SlotCallSeesTheStackMove)
     struct Case {
         unsigned slot;
         std::vector<uint32_t> args;
-        int32_t stackMove;
+        int32_t stackMoved;
     };
     const Case cases[] = {
         {0, {}, 0},     {1, {5}, 0},    {2, {3, 4}, 0},
         {1, {}, 4},     {2, {3}, 4},    {0, {7}, -4},   {1, {5, 6}, -4},
     };
     for (const Case& c : cases) {
-        SlotCallResult r = {};
+        SlotCall r = {};
         switch (c.args.size()) {
-        case 0: r = CallFrameBufferSlot(&object, c.slot); break;
-        case 1: r = CallFrameBufferSlot(&object, c.slot, {c.args[0]}); break;
-        default: r = CallFrameBufferSlot(&object, c.slot, {c.args[0], c.args[1]}); break;
+        case 0: r = CallMemberSlot(&object, c.slot); break;
+        case 1: r = CallMemberSlot(&object, c.slot, {c.args[0]}); break;
+        default: r = CallMemberSlot(&object, c.slot, {c.args[0], c.args[1]}); break;
         }
-        EXPECT_EQ(r.stackMove, c.stackMove) << "slot " << c.slot << " with " << c.args.size();
-        if (c.stackMove == 0) {
+        EXPECT_EQ(r.stackMoved, c.stackMoved) << "slot " << c.slot << " with " << c.args.size();
+        if (c.stackMoved == 0) {
             const uint32_t expected = c.slot == 0   ? 100
                                       : c.slot == 1 ? 100 + c.args[0]
                                                     : 100 + c.args[0] * c.args[1];

@@ -1,6 +1,6 @@
 // Field dispatch: which destination lines each worker converts, how many
 // pixels, which kernel, and that nothing outside either image is touched.
-#include "color_space_key.h"
+#include "config_key_sandbox.h"
 #include "convert/field_dispatch.h"
 #include "convert_fixture.h"
 
@@ -108,7 +108,7 @@ TEST_F(FieldDispatchTest, KernelChoiceCoversOrderDepthRangeAndInstructionSet)
 
 TEST_F(FieldDispatchTest, ColorSpaceIsReadForEveryConversionAndOnlyTwoMeansFull)
 {
-    ColorSpaceKey key;
+    ConfigKeySandbox key;  // this process's settings only
     struct Case {
         const char* name;
         int setting;  // -1: no value, -2: no key
@@ -129,12 +129,14 @@ TEST_F(FieldDispatchTest, ColorSpaceIsReadForEveryConversionAndOnlyTwoMeansFull)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.setting == -2)
+        if (c.setting == -2) {
             key.RemoveKey();
-        else if (c.setting == -1)
-            key.RemoveValue();
-        else
-            key.Set(c.type, c.bytes, c.size);
+        } else if (c.setting == -1) {
+            key.CreateEmpty();
+            key.Remove("ColorSpace");
+        } else {
+            key.SetRaw("ColorSpace", c.bytes, c.size, c.type);
+        }
         EXPECT_EQ(CConvert::GetColorSpace(), c.expected);
 
         IVrxImage* src = Source(Bgra(32, 6));

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "slot_call.h"
+#include "vtable_slot.h"
 #include "testbed_core_engine.h"
 #include "testbed_device.h"
 #include "vrx/ivrx_channel.h"

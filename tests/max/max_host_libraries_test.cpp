@@ -9,7 +9,7 @@
 #include "class_desc.h"
 #include "core_api.h"
 #include "float_bitmap.h"
-#include "member_slot_call.h"
+#include "slot_call.h"
 #include "testbed_max.h"
 
 namespace {

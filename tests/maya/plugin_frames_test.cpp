@@ -209,19 +209,17 @@ TEST_F(Frames, CallbackSlotsSitWhereTheHostCallsThem)
     void* callback = MayaHost::Callbacks().at(0);
     MayaHost::ClearLog();
     int shadowData[32] = {};
-    const SlotCallResult shadow =
-        CallSlot(callback, 1, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(shadowData)));
-    EXPECT_EQ(shadow.stackDelta, 0);
+    const SlotCall shadow = CallMemberSlot(callback, 1, {Arg(shadowData)});
+    EXPECT_EQ(shadow.stackMoved, 0);
     char line[64];
     snprintf(line, sizeof line, "shadowCastCallback %p", callback);
     EXPECT_EQ(MayaHost::Log(), std::vector<std::string>{line});
     const MRenderData refused = MakeRenderData(0, 64, 48, nullptr);
-    const uint32_t data = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&refused));
-    const SlotCallResult render = CallSlot(callback, 2, data);
-    const SlotCallResult post = CallSlot(callback, 3, data);
-    EXPECT_EQ(render.stackDelta, 0);
+    const SlotCall render = CallMemberSlot(callback, 2, {Arg(&refused)});
+    const SlotCall post = CallMemberSlot(callback, 3, {Arg(&refused)});
+    EXPECT_EQ(render.stackMoved, 0);
     EXPECT_EQ(render.eax & 0xFF, 0u);
-    EXPECT_EQ(post.stackDelta, 0);
+    EXPECT_EQ(post.stackMoved, 0);
     EXPECT_EQ(post.eax & 0xFF, 1u);
 }
 

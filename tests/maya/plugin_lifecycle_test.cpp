@@ -67,8 +67,8 @@ TEST(Lifecycle, OneHalAcrossInitialisingTwiceAndReloading)
         // base's destructor; the object is not registered any more afterwards.
         ASSERT_EQ(host.Uninitialize(5), 0);
         MayaHost::ClearLog();
-        const SlotCallResult destroyed = CallSlot(callback, 0, 0);
-        EXPECT_EQ(destroyed.stackDelta, 0);
+        const SlotCall destroyed = CallMemberSlot(callback, 0, {0});
+        EXPECT_EQ(destroyed.stackMoved, 0);
         char dtor[64];
         snprintf(dtor, sizeof dtor, "~MRenderCallback %p", callback);
         EXPECT_EQ(MayaHost::Log(), std::vector<std::string>{dtor});

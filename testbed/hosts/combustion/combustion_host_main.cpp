@@ -13,7 +13,7 @@
 
 #include "frame_buffer_plugin.h"
 #include "host_frame.h"
-#include "host_window.h"
+#include "host_main_window.h"
 #include "testbed_device.h"
 
 namespace {
@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     CreateDirectoryA(argv[2], nullptr);
     Demo demo{device, argv[2], argc > 3 ? argv[3] : argv[2]};
 
-    HostMainWindow window;  // before the plug-in, which looks for it when it loads
+    // Before the plug-in, which looks for it when it loads.
+    HostMainWindow window("[combustion] Main", "[combustion] untitled");
     FrameBufferPlugin plugin(argv[1]);
     FrameBufferInterface* object = plugin.NewObject();
     if (!object) {

@@ -6,9 +6,12 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "bitmap_io.h"
 #include "class_desc.h"
-#include "member_slot_call.h"
+#include "host_main_window.h"
+#include "slot_call.h"
 
 class MaxHost {
 public:
@@ -20,8 +23,8 @@ public:
     // Makes the main window, then loads the plug-in file. False when either fails.
     bool Start(const wchar_t* plugin = L"QuorvexVideoOut.bmi");
 
-    HWND window() const { return window_; }
-    DWORD windowThreadId() const { return threadId_; }
+    HWND window() const { return window_ ? window_->hwnd() : nullptr; }
+    DWORD windowThreadId() const { return window_ ? window_->threadId() : 0; }
     HMODULE plugin() const { return plugin_; }
 
     template <class Fn>
@@ -43,14 +46,8 @@ public:
     void CloseWindow();
 
 private:
-    static DWORD WINAPI WindowThread(void* self);
-    static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-    HANDLE thread_ = nullptr;
-    HANDLE ready_ = nullptr;
+    std::unique_ptr<HostMainWindow> window_;
     HANDLE posted_ = nullptr;
-    DWORD threadId_ = 0;
-    HWND window_ = nullptr;
     HMODULE plugin_ = nullptr;
     INT_PTR postedResult_ = 0;
 };
@@ -64,10 +61,10 @@ public:
     void* object() const { return device_; }
     BitmapIO* io() const { return static_cast<BitmapIO*>(device_); }
 
-    SlotCall Call(int slot, std::initializer_list<DWORD> args = {});
+    SlotCall Call(int slot, std::initializer_list<uint32_t> args = {});
     BMMRES OpenOutput(BitmapInfo* info, Bitmap* map) { return Call(27, {Arg(info), Arg(map)}).Word(); }
-    BMMRES Write(int frame) { return Call(28, {static_cast<DWORD>(frame)}).Word(); }
-    BMMRES Close(int flag = 0) { return Call(29, {static_cast<DWORD>(flag)}).Word(); }
+    BMMRES Write(int frame) { return Call(28, {static_cast<uint32_t>(frame)}).Word(); }
+    BMMRES Close(int flag = 0) { return Call(29, {static_cast<uint32_t>(flag)}).Word(); }
     Bitmap* Load(BitmapInfo* info, Bitmap* map, BMMRES* status)
     {
         return Call(26, {Arg(info), Arg(map), Arg(status)}).Pointer<Bitmap>();

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr char kWindowClass[] = "TestbedHostMainWindow";
-constexpr UINT kDestroyRequest = WM_APP + 1;
 
 using PluginEntry = MStatus (*)(MObject);
 
@@ -24,70 +23,29 @@ Fn LibraryEntry(const wchar_t* library, const char* name)
 MayaHost::~MayaHost()
 {
     DestroyMainWindow();
-    if (windowReady_) CloseHandle(windowReady_);
 }
 
 bool MayaHost::CreateMainWindow(const char* title)
 {
-    if (windowThread_) return window_ != nullptr;
-    title_ = title;
-    windowReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    windowThread_ = CreateThread(nullptr, 0, WindowThread, this, 0, nullptr);
-    if (!windowThread_) return false;
-    WaitForSingleObject(windowReady_, INFINITE);
-    return window_ != nullptr;
-}
-
-DWORD WINAPI MayaHost::WindowThread(void* param)
-{
-    auto* self = static_cast<MayaHost*>(param);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    self->window_ = CreateWindowA(kWindowClass, self->title_.c_str(), WS_OVERLAPPEDWINDOW, 0, 0,
-                                  640, 480, nullptr, nullptr, wc.hInstance, nullptr);
-    SetEvent(self->windowReady_);
-    if (!self->window_) return 1;
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == kDestroyRequest && msg.hwnd == nullptr) {
-            DestroyWindow(self->window_);
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return 0;
-}
-
-LRESULT CALLBACK MayaHost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    if (!window_) window_ = std::make_unique<HostMainWindow>(kWindowClass, title);
+    return window_->hwnd() != nullptr;
 }
 
 void MayaHost::ActivateApp(bool active)
 {
-    if (window_) SendMessageA(window_, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    if (window()) SendMessageA(window(), WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
 void MayaHost::BeginDestroyMainWindow()
 {
-    if (windowThread_) PostThreadMessageA(GetThreadId(windowThread_), kDestroyRequest, 0, 0);
+    if (window_) window_->DestroyAsync();
 }
 
 bool MayaHost::WaitMainWindowGone(DWORD timeoutMs)
 {
-    if (!windowThread_) return true;
-    if (WaitForSingleObject(windowThread_, timeoutMs) != WAIT_OBJECT_0) return false;
-    CloseHandle(windowThread_);
-    windowThread_ = nullptr;
-    window_ = nullptr;
+    if (!window_) return true;
+    if (!window_->WaitClosed(timeoutMs)) return false;
+    window_.reset();
     return true;
 }
 
@@ -142,12 +100,11 @@ int MayaHost::Uninitialize(int objectId)
 std::vector<MayaHost::CallbackResult> MayaHost::Render(const MRenderData& data)
 {
     std::vector<CallbackResult> results;
-    const uint32_t argument = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&data));
     for (void* callback : Callbacks()) {
-        const SlotCallResult render = CallSlot(callback, 2, argument);
-        const SlotCallResult post = CallSlot(callback, 3, argument);
+        const SlotCall render = CallMemberSlot(callback, 2, {Arg(&data)});
+        const SlotCall post = CallMemberSlot(callback, 3, {Arg(&data)});
         results.push_back({(render.eax & 0xFF) != 0, (post.eax & 0xFF) != 0,
-                           render.stackDelta == 0 && post.stackDelta == 0});
+                           render.stackMoved == 0 && post.stackMoved == 0});
     }
     return results;
 }

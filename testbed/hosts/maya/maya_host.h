@@ -8,9 +8,11 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host_main_window.h"
 #include "render_data.h"
 
 class MayaHost {
@@ -22,7 +24,7 @@ public:
 
     // Returns once the window exists (false when it could not be made).
     bool CreateMainWindow(const char* title);
-    HWND window() const { return window_; }
+    HWND window() const { return window_ ? window_->hwnd() : nullptr; }
     // Sends WM_ACTIVATEAPP with the flag and waits until the window handled it.
     void ActivateApp(bool active);
     // Has the window thread destroy the window; Wait... joins that thread.
@@ -56,12 +58,6 @@ public:
     static std::string LibraryApiVersion();
 
 private:
-    static DWORD WINAPI WindowThread(void* self);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-    std::string title_;
-    HANDLE windowThread_ = nullptr;
-    HANDLE windowReady_ = nullptr;
-    HWND window_ = nullptr;
+    std::unique_ptr<HostMainWindow> window_;
     HMODULE plugin_ = nullptr;
 };

@@ -7,8 +7,6 @@ using namespace mirage_kit;
 
 namespace {
 
-constexpr UINT kRunOnWindowThread = WM_APP + 1;  // lParam: the std::function<int()> to run
-constexpr UINT kDestroyMainWindow = WM_APP + 2;  // thread message
 constexpr uint8_t kCanary = 0xCD;
 const char kWindowClass[] = "MirageMainFrame";
 
@@ -114,7 +112,7 @@ bool MirageHostImage::Allocate(size_t bytes)
 // ---------------------------------------------------------------------------
 
 MirageHost::MirageHost(const std::wstring& pluginPath, const char* windowTitle)
-    : context_(kContextSize, kCanary), windowTitle_(windowTitle)
+    : context_(kContextSize, kCanary)
 {
     g_host = this;
     commandHeld_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -125,9 +123,8 @@ MirageHost::MirageHost(const std::wstring& pluginPath, const char* windowTitle)
     SetFrame(0, 0, 1, 2, 3, 0);
 
     // The main window exists, and its thread pumps, before the plug-in loads.
-    windowReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    windowThread_ = CreateThread(nullptr, 0, &MirageHost::WindowThread, this, 0, &windowThreadId_);
-    WaitForSingleObject(windowReady_, INFINITE);
+    mainWindow_ = std::make_unique<HostMainWindow>(kWindowClass, windowTitle);
+    window_ = mainWindow_->hwnd();
 
     if (pluginPath.empty()) return;  // a host without a plug-in: services only
     plugin_ = LoadLibraryW(pluginPath.c_str());
@@ -151,56 +148,16 @@ MirageHost::MirageHost(const std::wstring& pluginPath, const char* windowTitle)
 MirageHost::~MirageHost()
 {
     DestroyMainWindow();
-    if (windowThread_) CloseHandle(windowThread_);
-    if (windowReady_) CloseHandle(windowReady_);
+    mainWindow_.reset();
     if (plugin_) FreeLibrary(plugin_);
     CloseHandle(commandHeld_);
     CloseHandle(commandReleased_);
     g_host = nullptr;
 }
 
-DWORD WINAPI MirageHost::WindowThread(void* param)
-{
-    auto* host = static_cast<MirageHost*>(param);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = &MirageHost::WindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    host->window_ = CreateWindowExA(0, kWindowClass, host->windowTitle_.c_str(), WS_OVERLAPPEDWINDOW,
-                                    0, 0, 640, 480, nullptr, nullptr, wc.hInstance, nullptr);
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
-    SetEvent(host->windowReady_);
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (!msg.hwnd && msg.message == kDestroyMainWindow) {
-            DestroyWindow(host->window_);
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return 0;
-}
-
-LRESULT CALLBACK MirageHost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case kRunOnWindowThread:
-        return (*reinterpret_cast<const std::function<int()>*>(lParam))();
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
 int MirageHost::OnWindowThread(const std::function<int()>& fn)
 {
-    if (GetCurrentThreadId() == windowThreadId_) return fn();
-    if (!window_ || !IsWindow(window_)) return -1;
-    return static_cast<int>(SendMessageA(window_, kRunOnWindowThread, 0, reinterpret_cast<LPARAM>(&fn)));
+    return static_cast<int>(mainWindow_->Run([&fn] { return static_cast<INT_PTR>(fn()); }));
 }
 
 void MirageHost::Activate(bool active)
@@ -210,10 +167,8 @@ void MirageHost::Activate(bool active)
 
 void MirageHost::DestroyMainWindow()
 {
-    if (!windowThread_) return;
-    if (WaitForSingleObject(windowThread_, 0) == WAIT_OBJECT_0) return;
-    PostThreadMessageA(windowThreadId_, kDestroyMainWindow, 0, 0);
-    WaitForSingleObject(windowThread_, INFINITE);
+    mainWindow_->DestroyAsync();
+    mainWindow_->WaitClosed(INFINITE);
     window_ = nullptr;
 }
 

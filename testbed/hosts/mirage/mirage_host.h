@@ -15,10 +15,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "host_main_window.h"
 #include "mirage_kit.h"
 
 // One service call as the host saw it.
@@ -68,7 +70,7 @@ public:
 
     bool loaded() const { return open_ != nullptr; }
     HWND mainWindow() const { return window_; }
-    DWORD windowThreadId() const { return windowThreadId_; }
+    DWORD windowThreadId() const { return mainWindow_->threadId(); }
 
     // The context handed to every export.
     void* context() { return context_.data(); }
@@ -147,8 +149,6 @@ public:
 
 private:
     static int ServiceEntry(void* ctx, int code, int32_t* block);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static DWORD WINAPI WindowThread(void* param);
     int Service(int code, int32_t* block);
     void Record(MirageServiceCall call);
 
@@ -156,11 +156,8 @@ private:
     uint8_t imageRecord_[mirage_kit::kImageRecordSize];
     MirageHostImage image_;
 
-    std::string windowTitle_;
-    HANDLE windowThread_ = nullptr;
-    DWORD windowThreadId_ = 0;
-    HWND window_ = nullptr;
-    HANDLE windowReady_ = nullptr;
+    std::unique_ptr<HostMainWindow> mainWindow_;
+    HWND window_ = nullptr;  // NULL once the window is destroyed
 
     HMODULE plugin_ = nullptr;
     mirage_kit::PiOpenFn open_ = nullptr;

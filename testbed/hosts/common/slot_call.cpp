@@ -1,13 +1,13 @@
-#include "member_slot_call.h"
+#include "slot_call.h"
 
 #include <vector>
 
-extern "C" void MemberSlotInvoke(const void* function, void* object, const DWORD* args,
+extern "C" void MemberSlotInvoke(const void* function, void* object, const uint32_t* args,
                                  int count, SlotCall* out);
 
-// Saves the stack pointer, pushes the arguments right to left, calls with
-// the object in ECX, notes how far the stack pointer ended from where it was
-// and puts it back.
+// Saves the stack pointer in EBX (callee-saved), pushes the arguments right
+// to left, calls with the object in ECX, notes how far the stack pointer
+// ended from where it was and puts it back.
 asm(R"(
     .text
     .globl _MemberSlotInvoke
@@ -43,11 +43,11 @@ _MemberSlotInvoke:
     ret
 )");
 
-SlotCall CallMemberSlot(void* object, int slot, std::initializer_list<DWORD> args)
+SlotCall CallMemberSlot(void* object, int slot, std::initializer_list<uint32_t> args)
 {
-    const std::vector<DWORD> list(args);
+    const std::vector<uint32_t> words(args);
     const void* const* vtable = *static_cast<const void* const* const*>(object);
     SlotCall result = {};
-    MemberSlotInvoke(vtable[slot], object, list.data(), static_cast<int>(list.size()), &result);
+    MemberSlotInvoke(vtable[slot], object, words.data(), static_cast<int>(words.size()), &result);
     return result;
 }
