@@ -233,6 +233,7 @@ TEST_F(MirageFrames, OutputSwitchBlanksStopsAndResends)
 
 // Output follows the host's activation: losing it shows black and stops the
 // device; regaining it runs the device again, and the next sequence reopens.
+// Every sequence start switches output on, also while the host is inactive.
 TEST_F(MirageFrames, ActivationFollowsTheMainWindow)
 {
     MirageHost& host = Host();
@@ -254,6 +255,20 @@ TEST_F(MirageFrames, ActivationFollowsTheMainWindow)
     ASSERT_EQ(host.PlaySequence(1, nullptr), 1);
     EXPECT_TRUE(DeviceLogged("Attach "));
     ExpectCommitted(kRgba, kWidth, kHeight);
+
+    // A sequence that starts while the host is inactive asks for output
+    // before it configures the device, then reopens it and shows its frame.
+    host.Activate(false);
+    device_.ClearCallLog();
+    FillHostFrame(host.pixels(), kWidth * kHeight * 4, 10);
+    ASSERT_EQ(host.PlaySequence(1, nullptr), 1);
+    const std::vector<std::string> log = device_.CallLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "Run d0 1");
+    EXPECT_EQ(log[1], "Update d0 0 0");
+    EXPECT_TRUE(DeviceLogged("Attach "));
+    ExpectCommitted(kRgba, kWidth, kHeight);
+    host.Activate(true);
 }
 
 // The host's message thread asks for its current frame (message 110) while a
