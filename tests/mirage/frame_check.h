@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,6 +106,13 @@ protected:
                                                        device_.SnapshotBytes(snapshot, 1)};
         EXPECT_TRUE(got.picture == expected.picture) << layout.name << ": picture differs";
         EXPECT_TRUE(got.key == expected.key) << layout.name << ": key differs";
+        if (snapshot < 0) {
+            // The device hands out its auxiliary buffers pre-filled: the
+            // plug-in zeroes every byte before the commit.
+            const std::vector<BYTE> aux = device_.SnapshotBytes(device_.LastSnapshot(TestbedDeviceSnapshotAux));
+            EXPECT_FALSE(aux.empty());
+            EXPECT_EQ(std::count(aux.begin(), aux.end(), 0), static_cast<long>(aux.size())) << "aux not zeroed";
+        }
     }
     bool DeviceLogged(const std::string& prefix) const
     {

@@ -183,7 +183,8 @@ TEST_F(MirageFrames, UnreadableFramesTouchNoDevice)
     EXPECT_TRUE(device_.CallLog().empty());
 }
 
-// A frame the device refuses is not committed, and the sequence goes on.
+// A frame the device refuses is not committed, and the sequence goes on. A
+// commit the device refuses is not reported: the frame still counts as shown.
 TEST_F(MirageFrames, FailedBuffersCommitNothing)
 {
     MirageHost& host = Host();
@@ -198,6 +199,14 @@ TEST_F(MirageFrames, FailedBuffersCommitNothing)
     FillHostFrame(host.pixels(), kWidth * kHeight * 4, 7);
     EXPECT_EQ(host.Work(), 1);
     ExpectCommitted(kBgra, kWidth, kHeight);
+
+    knob = TestbedDeviceKnobFor(TestbedDeviceCallSubmitVideoBuffer, TestbedDeviceActionFail);
+    knob.count = 1;
+    device_.AddKnob(knob);
+    device_.ClearCallLog();
+    EXPECT_EQ(host.Work(), 1);
+    EXPECT_TRUE(DeviceLogged("SubmitVideoBuffer"));
+    EXPECT_FALSE(DeviceLogged("SubmitAuxBuffer"));
     host.SequenceFinish();
 }
 
