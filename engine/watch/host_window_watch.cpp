@@ -64,6 +64,16 @@ int ReadTitleWithoutMessage(HWND window, char* text, int capacity)
     return kept;
 }
 
+// The title as GetWindowTextA gives it. A window of this thread is asked
+// directly (a plain call of its own procedure, nothing waits), so it is found
+// by the title it answers with; another thread's window is not asked at all.
+int ReadTitle(HWND window, char* text, int capacity)
+{
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+        return GetWindowTextA(window, text, capacity);
+    return ReadTitleWithoutMessage(window, text, capacity);
+}
+
 }  // namespace
 
 HMODULE CHostWindowWatch::ModuleHandle() { return s_module; }
@@ -126,7 +136,7 @@ BOOL CALLBACK CHostWindowWatch::FindWindowProc(HWND window, LPARAM)
         s_window = window;
         return FALSE;
     }
-    if (ReadTitleWithoutMessage(window, s_text, sizeof s_text) == 0)
+    if (ReadTitle(window, s_text, sizeof s_text) == 0)
         return TRUE;
     if (MatchesAnyName(s_text, s_names)) {
         s_window = window;

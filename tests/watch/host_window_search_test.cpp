@@ -156,6 +156,44 @@ TEST_F(HostWindowSearch, MatchingWindowOfAnotherProcessIsSkipped)
     CloseHandle(quitEvent);
 }
 
+// A window that answers WM_GETTEXT with another text than the one it was made with.
+const char* g_answeredTitle = "";
+
+LRESULT CALLBACK AnsweringTitleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETTEXT && wParam > 0) {
+        lstrcpynA(reinterpret_cast<char*>(lParam), g_answeredTitle, static_cast<int>(wParam));
+        return lstrlenA(reinterpret_cast<char*>(lParam));
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A window of the searching thread is found by the title it answers with, as
+// when its title is asked for (the search runs on the host's own thread when
+// the host loads the library from it).
+TEST_F(HostWindowSearch, WindowOfThisThreadIsFoundByTheTitleItAnswers)
+{
+    struct Case {
+        const char* made;
+        const char* answered;
+        bool hooked;
+    };
+    const Case cases[] = {
+        {"Scene", "QvxHost - answered", true},
+        {"QvxHost - made", "Scene", false},
+    };
+    RegisterTestClass("QvxAnswersTitle", AnsweringTitleProc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answered);
+        HWND window = Make("QvxAnswersTitle", c.made);
+        g_answeredTitle = c.answered;
+        CHostWindowWatch::Hook();
+        EXPECT_EQ(IsHooked(window), c.hooked);
+        DestroyWindow(window);
+        windows.clear();
+    }
+}
+
 struct BusyOwner {
     HANDLE made = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
