@@ -210,6 +210,31 @@ TEST_F(MirageFrames, FailedBuffersCommitNothing)
     host.SequenceFinish();
 }
 
+// Messages 110 and 1007 put the host's current frame on the monitor at once,
+// as a sequence of one frame; other messages show nothing.
+TEST_F(MirageFrames, MessagesShowTheCurrentFrame)
+{
+    MirageHost& host = Host();
+    host.SetFrame(kWidth, kHeight, kBgra.r, kBgra.g, kBgra.b, kBgra.a);
+    const struct {
+        int message;
+        bool shows;
+    } cases[] = {{kMsgRedraw, true}, {kMsgFrameChanged, true}, {kMsgWindowClosing + 1, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        FillHostFrame(host.pixels(), kWidth * kHeight * 4, 30 + c.message);
+        const int before = device_.SnapshotCount();
+        int data[8] = {};
+        EXPECT_EQ(host.MsgFromWindow(c.message, data), 1);
+        EXPECT_EQ(device_.SnapshotCount() > before, c.shows);
+        if (c.shows) ExpectCommitted(kBgra, kWidth, kHeight);
+    }
+    // The frame image of that one frame is dropped again.
+    device_.ClearCallLog();
+    EXPECT_EQ(host.Work(), 0);
+    EXPECT_TRUE(device_.CallLog().empty());
+}
+
 // "Enable Video Output" off shows black and stops the device; sequences
 // then fail; on again re-sends the host's current frame.
 TEST_F(MirageFrames, OutputSwitchBlanksStopsAndResends)
@@ -224,6 +249,10 @@ TEST_F(MirageFrames, OutputSwitchBlanksStopsAndResends)
     const Yuy2Frame black = LastCommitted();
     for (size_t i = 0; i < black.picture.size(); i += 4)
         ASSERT_EQ(memcmp(&black.picture[i], "\x10\x80\x10\x80", 4), 0) << "byte " << i;
+    // The plug-in's own black frame, then the one of switching output off.
+    int submits = 0;
+    for (const std::string& line : device_.CallLog()) submits += line.compare(0, 17, "SubmitVideoBuffer") == 0;
+    EXPECT_EQ(submits, 2);
     EXPECT_TRUE(DeviceLogged("Detach "));
     EXPECT_EQ(device_.OutputState().attachedMode, -1);
     EXPECT_EQ(device_.OutputState().running, 0);
