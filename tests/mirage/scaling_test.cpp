@@ -1,7 +1,7 @@
 // The placement of a frame smaller than the device frame follows the
 // preferences and the window's switches: "ForceFit" fills, "FixAspect" fits
 // to the pixel aspect, neither centres. A stored "0" clears nothing; a switch
-// re-sends the host's frame at once.
+// re-sends the host's frame at once; the placement is chosen for every frame.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -84,6 +84,18 @@ TEST_F(MirageScaling, PreferencesAndSwitchesPickThePlacement)
         {"stored 0s keep it", [&](MirageHost& h) {
              StorePrefs("0", "0");
              openAndPlay(h);
+         },
+         kFill},
+        {"maximize switched off again", [](MirageHost& h) { EXPECT_EQ(h.ControlUsed(11), 1); }, kFit},
+        {"ForceFit read by an open while a sequence runs: its next frame fills",
+         [&](MirageHost& h) {
+             ASSERT_EQ(h.SequenceStart(0), 1);
+             ASSERT_EQ(h.Work(), 1);
+             StorePrefs("0", "1");
+             open(h);
+             core_.ClearCallLog();
+             ASSERT_EQ(h.Work(), 1);
+             h.SequenceFinish();
          },
          kFill},
     };
