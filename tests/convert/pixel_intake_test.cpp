@@ -141,6 +141,40 @@ TEST_F(PixelIntakeTest, HostLayoutsBecomeTopDownSourceImagesWithoutAlpha)
     g_hasSse2 = sse2;
 }
 
+// The source image takes the host's pixel aspect (not the frame's), so a
+// fitted host picture is scaled to its own displayed width.
+TEST_F(PixelIntakeTest, TheHostPictureIsFittedAtItsOwnPixelAspect)
+{
+    struct Case {
+        SIZE host;
+        POINT hostAspect;
+        SIZE frame;
+        POINT frameAspect;
+        const char* convert;
+        const char* blit;
+    };
+    const Case cases[] = {
+        {{640, 480}, {1, 1}, {720, 486}, {648, 720}, "Convert | 640x480 -> 710x480",
+         "Blit 0 {5,2,715,482} | 710x480 -> 720x486"},
+        {{720, 480}, {648, 720}, {1920, 1080}, {1, 1}, "Convert | 720x480 -> 648x480",
+         "Blit 0 {636,300,1284,780} | 648x480 -> 1920x1080"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.convert);
+        IVrxImage* dst =
+            Image(Yuy2(c.frame.cx, c.frame.cy).Aspect(c.frameAspect.x, c.frameAspect.y));
+        std::vector<BYTE> host(static_cast<size_t>(c.host.cx) * c.host.cy * 4, 0x60);
+        convert_->Start(1);
+        core_.ClearCallLog();
+        ASSERT_EQ(convert_->OutputPixels(dst, host.data(), c.host.cx, c.host.cy, c.hostAspect.x,
+                                         c.hostAspect.y, 0x2D, 32),
+                  S_OK);
+        const std::vector<std::string> log = Log();
+        EXPECT_TRUE(Logged(log, c.convert));
+        EXPECT_TRUE(Logged(log, c.blit));
+    }
+}
+
 TEST_F(PixelIntakeTest, OddBitCountsCountAs32AndRemakeTheSourceImageEveryCall)
 {
     IVrxImage* dst = Image(Yuy2(16, 4));

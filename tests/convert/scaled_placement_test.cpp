@@ -138,6 +138,19 @@ TEST_F(ScaledPlacementTest, ScaleNoneRefusesADifferentSizeAndWritesNothing)
     EXPECT_EQ(Snapshot(dst), before);
 }
 
+// A black fill that fails is not looked at: the picture is placed all the same.
+TEST_F(ScaledPlacementTest, AFailedBlackFillDoesNotStopThePlacement)
+{
+    for (DWORD mode : {ScaleCenter, ScaleFixAspect, ScaleForceFit}) {
+        SCOPED_TRACE(mode);
+        IVrxImage* src = Source(Bgra(64, 48));
+        IVrxImage* dst = Image(Yuy2(72, 50));
+        core_.FailNext(TestbedCallFill, -1);
+        EXPECT_EQ(convert_->Output(src, dst, mode), S_OK);
+        core_.Reset();
+    }
+}
+
 // A pixel aspect with a part of zero or less cannot place anything.
 TEST_F(ScaledPlacementTest, AnAspectWithoutPositivePartsFails)
 {

@@ -128,4 +128,25 @@ TEST_F(WorkerPoolTest, AWorkerThatHasEndedFailsConversionsAndDoesNotHoldUpTheSto
     EXPECT_EQ(g_workerRefCount, 0);
 }
 
+// A worker whose thread could not be started (the pool then has neither its
+// handle nor its identifier) is not posted to and not waited for.
+TEST_F(WorkerPoolTest, AWorkerThatNeverStartedFailsConversionsWithoutWaiting)
+{
+    IVrxImage* src = Source(Bgra(32, 8));
+    IVrxImage* dst = Image(Yuy2(32, 8));
+    const HANDLE thread = g_workerThread[1];
+    const DWORD id = g_workerThreadId[1];
+    g_workerThread[1] = nullptr;
+    g_workerThreadId[1] = 0;
+    const auto start = Clock::now();
+    const HRESULT hr = convert_->Output(src, dst, ScaleNone);
+    const auto took = Clock::now() - start;
+    g_workerThread[1] = thread;
+    g_workerThreadId[1] = id;
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_LT(took, std::chrono::seconds(1));
+    // Worker 0 finished its share and serves the next conversion.
+    EXPECT_EQ(convert_->Output(src, dst, ScaleNone), S_OK);
+}
+
 }  // namespace
