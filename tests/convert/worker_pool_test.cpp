@@ -25,6 +25,16 @@ int Throw(const RECT*, IVrxImage*, const RECT*, IVrxImage*, int threadIndex, int
     return 0;
 }
 
+volatile LONG g_slowFieldsDone;
+
+// Worker 0 takes its time over its field.
+int SlowOnWorker0(const RECT*, IVrxImage*, const RECT*, IVrxImage*, int threadIndex, int)
+{
+    if (threadIndex == 0) Sleep(150);
+    InterlockedIncrement(&g_slowFieldsDone);
+    return 0;
+}
+
 struct PostedJob {
     ConvertJob job = {};
     PostedJob(ConvertFieldFn fn)
@@ -120,6 +130,12 @@ TEST_F(WorkerPoolTest, AWorkerThatHasEndedFailsConversionsAndDoesNotHoldUpTheSto
     auto start = Clock::now();
     EXPECT_TRUE(FAILED(convert_->Output(src, dst, ScaleNone)));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    // The worker that did get the job is waited for: the job is done with
+    // before the conversion returns.
+    g_slowFieldsDone = 0;
+    PostedJob slow(SlowOnWorker0);
+    EXPECT_TRUE(FAILED(RunJobOnWorkers(&slow.job)));
+    EXPECT_EQ(g_slowFieldsDone, 1);
 
     start = Clock::now();
     delete convert_;
