@@ -153,6 +153,19 @@ TEST_F(ConverterStateTest, CoreEngineFailuresComeBackAndEarlierCachesStay)
     }
 }
 
+// The scaled path fills the frame black only after the scaling worked: a
+// failed scaling leaves the frame as it was.
+TEST_F(ConverterStateTest, AFailedScalingLeavesTheFrameUntouched)
+{
+    IVrxImage* src = Source(Bgra(64, 48));
+    IVrxImage* dst = Image(Yuy2(72, 50).Pad(4));
+    memset(dst->GetData(), 0x33, static_cast<size_t>(dst->GetPitch()) * 50);
+    const std::vector<BYTE> before = Snapshot(dst);
+    core_.FailNext(TestbedCallConvert, 1, E_ACCESSDENIED);
+    EXPECT_EQ(convert_->Output(src, dst, ScaleForceFit), E_ACCESSDENIED);
+    EXPECT_EQ(Snapshot(dst), before);
+}
+
 TEST_F(ConverterStateTest, WithNoProcessorToBeHadNothingIsHeldAndTheNextCallTriesAgain)
 {
     IVrxImage* src = Source(Bgra(64, 48));
