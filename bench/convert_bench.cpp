@@ -4,19 +4,39 @@
 //     (the two workers share the lines);
 //   - CConvert::OutputPixels of a host block with flags 0x2D (B G R A,
 //     bottom row first), which copies the block into its source image first.
+// and, to show where a direct Output's time goes:
+//   - the intake's copy of the host block alone (rows bottom-up, alpha
+//     cleared), as OutputPixels makes it before its Output;
+//   - an empty job through the pool (events made, two posts, two wake-ups,
+//     two signals, the wait, events closed), one call to the Wine server
+//     alone (an event set that nobody waits for) as its unit, and the
+//     "ColorSpace" registry read;
+//   - each worker's field alone on this thread (every other line, one kernel
+//     call), and both fields on two threads that spin instead of waiting, so
+//     that no message or event is involved;
+//   - the kernel on lines that stay in the processor's caches (a strip run
+//     again and again, scaled to a frame) and on frames too many for them
+//     (four frames in turn), against the one frame of the first row.
 // Prints the median milliseconds per frame and each figure's ratio to the
 // kernel call. Runs against the testbed core engine beside the executable.
 #include <windows.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "convert/convert.h"
 #include "convert/field_dispatch.h"
+#include "convert/intake_rows.h"
+#include "convert/worker_pool.h"
 #include "fourcc.h"
 #include "loader/vrx_core_loader.h"
 #include "pixel_kernels.h"
@@ -49,6 +69,66 @@ void Report(const char* name, const std::vector<double>& times, double kernelMed
     std::printf("\n");
 }
 
+int EmptyField(const RECT*, IVrxImage*, const RECT*, IVrxImage*, int, int) { return 0; }
+
+// Two threads that run work(0) and work(1) whenever Run is called. Arm makes
+// them spin (between runs they sleep, so they take no core from the other
+// rows); Run then starts both without any server call and spins until both
+// are done: the cost of two cores on the lines alone.
+class SpinPair {
+public:
+    explicit SpinPair(std::function<void(int)> work) : work_(std::move(work))
+    {
+        for (int i = 0; i < 2; ++i) threads_[i] = std::thread([this, i] { Serve(i); });
+    }
+    ~SpinPair()
+    {
+        quit_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+    void Arm()
+    {
+        spinning_ = 0;
+        ++armEpoch_;
+        armed_ = true;
+        while (spinning_.load() != 2) _mm_pause();
+    }
+    void Run()
+    {
+        done_ = 0;
+        ++round_;
+        while (done_.load() != 2) _mm_pause();
+        armed_ = false;
+    }
+
+private:
+    void Serve(int i)
+    {
+        int seenRound = 0, seenEpoch = 0;
+        while (!quit_) {
+            if (!armed_) {
+                Sleep(1);
+                continue;
+            }
+            if (armEpoch_.load() != seenEpoch) {
+                seenEpoch = armEpoch_.load();
+                ++spinning_;
+            }
+            if (round_.load() != seenRound) {
+                seenRound = round_.load();
+                work_(i);
+                ++done_;
+            } else {
+                _mm_pause();
+            }
+        }
+    }
+    std::function<void(int)> work_;
+    std::atomic<int> round_{0}, done_{0}, spinning_{0}, armEpoch_{0};
+    std::atomic<bool> armed_{false}, quit_{false};
+    std::thread threads_[2];
+};
+
 IVrxImage* MakeImage(const TestbedCoreEngine& core, DWORD fourcc, int bitCount)
 {
     IVrxFormat* format = nullptr;
@@ -80,32 +160,66 @@ int main()
     memcpy(src->GetData(), host.data(), host.size());
     PixelKernelFn kernel = PickFieldKernel(false, 4, 1, g_hasSse2 != 0, true);
 
-    std::vector<double> memcpyTimes, kernelTimes, outputTimes, pixelsTimes;
+    const RECT whole = {0, 0, kWidth, kHeight};
+    const HANDLE unwaited = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    SpinPair spinPair([&](int i) { ConvertFieldBgra(&whole, src, &whole, frame, i, ColorSpaceStudio); });
+
+    // A strip of lines that stays in the caches, run kStripRuns times (a
+    // frame's worth of lines), and four whole frames taken in turn.
+    constexpr int kStripLines = 36;
+    constexpr int kStripRuns = kHeight / kStripLines;
+    std::vector<BYTE> strip(host.begin(), host.begin() + size_t(kWidth) * kStripLines * 4);
+    std::vector<BYTE> stripOut(size_t(kWidth) * kStripLines * 2);
+    constexpr int kFrameSets = 4;
+    std::vector<std::vector<BYTE>> manySrc(kFrameSets, host), manyDst(kFrameSets, kernelOut);
+
+    std::vector<double> memcpyTimes, kernelTimes, outputTimes, pixelsTimes, emptyJobTimes, registryTimes,
+        field0Times, field1Times, intakeCopyTimes, serverCallTimes, spinTimes, stripTimes, manyTimes;
+    auto timed = [](bool keep, std::vector<double>& times, auto&& work) {
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (keep) times.push_back(Seconds(t1 - t0));
+    };
     for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
         const bool keep = round >= kWarmupRounds;
-        auto t0 = std::chrono::steady_clock::now();
-        memcpy(copy.data(), host.data(), host.size());
-        auto t1 = std::chrono::steady_clock::now();
-        if (keep) memcpyTimes.push_back(Seconds(t1 - t0));
+        int k = 0, empty = 0, fields = 0;
+        HRESULT direct = S_OK, intake = S_OK;
+        timed(keep, memcpyTimes, [&] { memcpy(copy.data(), host.data(), host.size()); });
+        timed(keep, kernelTimes, [&] { k = kernel(host.data(), kernelOut.data(), kWidth, kHeight, 0, 0); });
+        timed(keep, outputTimes, [&] { direct = convert->Output(src, frame, ScaleNone); });
+        timed(keep, pixelsTimes,
+              [&] { intake = convert->OutputPixels(frame, host.data(), kWidth, kHeight, 1, 1, 0x2D, 32); });
+        timed(keep, intakeCopyTimes, [&] {
+            auto copyRow = g_hasSse2 ? CopyWordRowSse2 : CopyWordRowScalar;
+            for (int y = 0; y < kHeight; ++y)
+                copyRow(host.data() + size_t(kHeight - 1 - y) * kWidth * 4, copy.data() + size_t(y) * kWidth * 4,
+                                kWidth, 0x00FFFFFF, 0);
+        });
+        timed(keep, emptyJobTimes, [&] {
+            ConvertJob job = {};
+            job.fn = EmptyField;
+            empty = RunJobOnWorkers(&job);
+        });
+        timed(keep, serverCallTimes, [&] { SetEvent(unwaited); });
+        timed(keep, registryTimes, [&] { CConvert::GetColorSpace(); });
+        timed(keep, field0Times,
+              [&] { fields |= ConvertFieldBgra(&whole, src, &whole, frame, 0, ColorSpaceStudio); });
+        timed(keep, field1Times,
+              [&] { fields |= ConvertFieldBgra(&whole, src, &whole, frame, 1, ColorSpaceStudio); });
+        spinPair.Arm();
+        timed(keep, spinTimes, [&] { spinPair.Run(); });
+        timed(keep, stripTimes, [&] {
+            for (int i = 0; i < kStripRuns; ++i)
+                fields |= kernel(strip.data(), stripOut.data(), kWidth, kStripLines, 0, 0);
+        });
+        const int set = round % kFrameSets;
+        timed(keep, manyTimes,
+              [&] { fields |= kernel(manySrc[set].data(), manyDst[set].data(), kWidth, kHeight, 0, 0); });
 
-        t0 = std::chrono::steady_clock::now();
-        const int k = kernel(host.data(), kernelOut.data(), kWidth, kHeight, 0, 0);
-        t1 = std::chrono::steady_clock::now();
-        if (keep) kernelTimes.push_back(Seconds(t1 - t0));
-
-        t0 = std::chrono::steady_clock::now();
-        const HRESULT direct = convert->Output(src, frame, ScaleNone);
-        t1 = std::chrono::steady_clock::now();
-        if (keep) outputTimes.push_back(Seconds(t1 - t0));
-
-        t0 = std::chrono::steady_clock::now();
-        const HRESULT intake = convert->OutputPixels(frame, host.data(), kWidth, kHeight, 1, 1, 0x2D, 32);
-        t1 = std::chrono::steady_clock::now();
-        if (keep) pixelsTimes.push_back(Seconds(t1 - t0));
-
-        if (k != 0 || FAILED(direct) || FAILED(intake)) {
-            std::printf("a conversion failed (%d, %08lX, %08lX)\n", k, static_cast<unsigned long>(direct),
-                        static_cast<unsigned long>(intake));
+        if (k != 0 || FAILED(direct) || FAILED(intake) || empty != S_OK || fields != 0) {
+            std::printf("a conversion failed (%d, %08lX, %08lX, %d, %d)\n", k, static_cast<unsigned long>(direct),
+                        static_cast<unsigned long>(intake), empty, fields);
             return 1;
         }
     }
@@ -117,7 +231,18 @@ int main()
     Report("one kernel call, whole frame, one thread", kernelTimes, 0);
     Report("Output, direct placement", outputTimes, kernelMedian);
     Report("OutputPixels, flags 0x2D", pixelsTimes, kernelMedian);
+    Report("intake copy alone (0x2D rows)", intakeCopyTimes, kernelMedian);
+    std::printf("where a direct Output goes:\n");
+    Report("empty job through the pool", emptyJobTimes, kernelMedian);
+    Report("one server call (SetEvent)", serverCallTimes, kernelMedian);
+    Report("GetColorSpace (registry read)", registryTimes, kernelMedian);
+    Report("field 0 alone, one thread", field0Times, kernelMedian);
+    Report("field 1 alone, one thread", field1Times, kernelMedian);
+    Report("both fields, two spinning threads", spinTimes, kernelMedian);
+    Report("kernel, frame's lines in cache (strips)", stripTimes, kernelMedian);
+    Report("kernel, 4 frames in turn (past the caches)", manyTimes, kernelMedian);
 
+    CloseHandle(unwaited);
     src->Release();
     frame->Release();
     delete convert;

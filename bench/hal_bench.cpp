@@ -7,7 +7,8 @@
 // Needs the testbed device registered in the prefix (scripts/demo.sh or the
 // test run does it) and the testbed "VrxCore.DLL" beside the program. The
 // testbed device copies every submitted frame for its snapshots; that copy is
-// part of the HAL figure.
+// part of the HAL figure. The device's own share shows in a third row: the
+// same hand-off with nothing written into the frame.
 #include <windows.h>
 
 #include <algorithm>
@@ -71,7 +72,7 @@ int main()
     core.CreateImage(format, true, &image);
     format->Release();
 
-    std::vector<double> halMs, convertMs;
+    std::vector<double> halMs, convertMs, handOffMs;
     int failures = 0;
     for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
         const Clock::time_point t0 = Clock::now();
@@ -86,9 +87,18 @@ int main()
             if (FAILED(hr)) ++failures;
         }
         const Clock::time_point t2 = Clock::now();
+        {
+            CHalFrame frame;
+            HRESULT hr = frame.Get(hal);
+            frame.ZeroAux();
+            if (SUCCEEDED(hr)) hr = hal->Commit();
+            if (FAILED(hr)) ++failures;
+        }
+        const Clock::time_point t3 = Clock::now();
         if (round >= kWarmupRounds) {
             convertMs.push_back(Ms(t1 - t0));
             halMs.push_back(Ms(t2 - t1));
+            handOffMs.push_back(Ms(t3 - t2));
         }
     }
     image->Release();
@@ -99,6 +109,7 @@ int main()
     printf("1920x1080 BGRA frame, %d rounds\n", kRounds);
     Report("converter alone (OutputPixels)", convertMs);
     Report("through the HAL (GetBuffers..Commit)", halMs);
+    Report("hand-off alone (no conversion)", handOffMs);
     if (failures) fprintf(stderr, "hal_bench: %d calls failed\n", failures);
     return failures ? 1 : 0;
 }

@@ -34,6 +34,14 @@ struct Planes {
     PK_INLINE void NextLine() {
         for (int i = 0; i < kCount; ++i) at[i] += skip[i];
     }
+    // Asks for the source bytes one line further on (lineStep: a line's
+    // source bytes plus its skip), so that the next line is on its way while
+    // this one is converted. A walk that skips lines, as each field of a
+    // frame does, otherwise waits on memory the prefetchers have not seen
+    // coming. A prefetch never faults, past the last line neither.
+    PK_INLINE void PrefetchNextLine(int lineStep) const {
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at[0]) + lineStep));
+    }
 };
 
 // A plane's first byte as the walk holds it; source planes are only read.
@@ -50,15 +58,17 @@ namespace line_walk {
 // final packs; each step still loads and stores only its own bytes. Its
 // loads are issued one round early, so that they are under way while the
 // round before is converted. A body with kTogether 1 takes them one by one
-// (on MMX the early load would cost a register copy per step).
+// (on MMX the early load would cost a register copy per step). Pairs also
+// prefetch the source one line ahead (plane 0 is the one a walk reads).
 template <int Main, class Body, class P>
-PK_INLINE void MainSteps(const Body& body, P& p, unsigned steps) {
+PK_INLINE void MainSteps(const Body& body, P& p, unsigned steps, int lineStep) {
     if constexpr (Body::kTogether == 2) {
         unsigned rounds = steps / 2;
         if (rounds != 0) {
             auto a = body.Load(p);
             auto b = body.Load(p.template Ahead<Main>());
             for (;;) {
+                p.PrefetchNextLine(lineStep);
                 const P next = p.template Ahead<2 * Main>();
                 const bool more = --rounds != 0;
                 // The last round loads nothing ahead: the line may end there.
@@ -105,8 +115,9 @@ PK_INLINE int WalkLines(P planes, unsigned width, unsigned lines, MakeBody makeB
     if (!(S == Sampling::k422 ? Size422Ok(width, lines) : Size444Ok(width, lines))) return -1;
     const auto body = makeBody();
     const unsigned mainSteps = width / Main;
+    const int lineStep = static_cast<int>(width) * P::kBytes[0] + planes.skip[0];
     do {
-        line_walk::MainSteps<Main>(body, planes, mainSteps);
+        line_walk::MainSteps<Main>(body, planes, mainSteps, lineStep);
         if constexpr (Main == 4) line_walk::ShortStep<2>(body, planes, width);
         if constexpr (S == Sampling::k444) line_walk::ShortStep<1>(body, planes, width);
         planes.NextLine();

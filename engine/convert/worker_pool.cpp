@@ -19,6 +19,10 @@ bool WaitForEventOrEnd(HANDLE event, HANDLE thread)
     return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0;
 }
 
+// How long a job may take before the poster looks at each worker on its own.
+// Only a worker that has ended without finishing ever makes it wait this long.
+constexpr DWORD kBothDoneMs = 100;
+
 void CloseAndClear(HANDLE& handle)
 {
     if (handle) CloseHandle(handle);
@@ -108,12 +112,17 @@ HRESULT RunJobOnWorkers(ConvertJob* job)
                                        reinterpret_cast<WPARAM>(job), 0);
         if (!posted[i]) result = StatusFromWin32Error(GetLastError(), E_FAIL);
     }
-    // Whatever failed, every worker that got the job is waited for: it writes
-    // into the destination and reads the job until it signals.
+    // Both workers usually finish at about the same time: one wait for both
+    // events. When that takes longer (or a post failed), each worker is waited
+    // for on its event or its thread's end, so that a worker that has ended is
+    // noticed. Whatever failed, every worker that got the job is waited for:
+    // it writes into the destination and reads the job until it signals.
+    const bool bothDone = posted[0] && posted[1] &&
+                          WaitForMultipleObjects(2, job->done, TRUE, kBothDoneMs) == WAIT_OBJECT_0;
     for (int i = 0; i < 2; ++i) {
         if (!posted[i]) continue;
         HRESULT status;
-        if (WaitForEventOrEnd(job->done[i], g_workerThread[i]))
+        if (bothDone || WaitForEventOrEnd(job->done[i], g_workerThread[i]))
             status = job->status[i];
         else
             status = E_FAIL;  // the worker ended without finishing its field

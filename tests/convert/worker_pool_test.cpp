@@ -35,6 +35,25 @@ int SlowOnWorker0(const RECT*, IVrxImage*, const RECT*, IVrxImage*, int threadIn
     return 0;
 }
 
+// Worker 1 waits at the gate inside its field; worker 0 opens it a moment
+// after it starts its own.
+HANDLE g_gate;
+
+int WaitAtGate(const RECT*, IVrxImage*, const RECT*, IVrxImage*, int threadIndex, int)
+{
+    if (threadIndex == 1) WaitForSingleObject(g_gate, 5000);
+    return 0;
+}
+
+int OpenGate(const RECT*, IVrxImage*, const RECT*, IVrxImage*, int threadIndex, int)
+{
+    if (threadIndex == 0) {
+        Sleep(20);
+        SetEvent(g_gate);
+    }
+    return 0;
+}
+
 struct PostedJob {
     ConvertJob job = {};
     PostedJob(ConvertFieldFn fn)
@@ -163,6 +182,27 @@ TEST_F(WorkerPoolTest, AWorkerThatNeverStartedFailsConversionsWithoutWaiting)
     EXPECT_LT(took, std::chrono::seconds(1));
     // Worker 0 finished its share and serves the next conversion.
     EXPECT_EQ(convert_->Output(src, dst, ScaleNone), S_OK);
+}
+
+// A worker that takes the job but leaves its loop before running it (a quit
+// queued ahead of the job) is found gone: the conversion fails within a
+// second instead of waiting for a field that never comes.
+TEST_F(WorkerPoolTest, AWorkerThatEndsWithTheJobInItsQueueFailsItWithinASecond)
+{
+    g_gate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    PostedJob busy(WaitAtGate);
+    ASSERT_EQ(PostToWorkers(WM_COMMAND, reinterpret_cast<WPARAM>(&busy.job), 0), 2);
+    ASSERT_TRUE(PostThreadMessageA(g_workerThreadId[1], WM_QUIT, 0, 0));
+
+    ConvertJob job = {};
+    job.fn = OpenGate;
+    const auto start = Clock::now();
+    EXPECT_EQ(RunJobOnWorkers(&job), E_FAIL);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(job.status[0], S_OK);
+    EXPECT_EQ(WaitForSingleObject(g_workerThread[1], 1000), WAIT_OBJECT_0);
+    EXPECT_EQ(busy.Wait(), WAIT_OBJECT_0);
+    CloseHandle(g_gate);
 }
 
 }  // namespace
