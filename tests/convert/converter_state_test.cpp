@@ -52,6 +52,18 @@ TEST_F(ConverterStateTest, IntakeReusesItsImagesUntilTheModeChangesOrTheDeviceIs
     }
 }
 
+// Every intake call records its mode, a call that then fails too: the next
+// call in that mode keeps what the failed one made.
+TEST_F(ConverterStateTest, TheIntakeRecordsItsModeEvenWhenTheFrameFails)
+{
+    IVrxImage* dst = Image(Yuy2(72, 50));
+    core_.FailNext(TestbedCallConvert, 1, E_ACCESSDENIED);
+    EXPECT_EQ(convert_->OutputPixels(dst, host_.data(), 64, 48, 1, 1, 0x29, 32), E_ACCESSDENIED);
+    core_.ClearCallLog();
+    EXPECT_EQ(convert_->OutputPixels(dst, host_.data(), 64, 48, 1, 1, 0x29, 32), S_OK);
+    EXPECT_EQ(CreatedImages(), 0);
+}
+
 // Output itself records no mode: a direct caller with a scaled mode gets
 // new intermediates for every frame, and an odd width a new even-width copy.
 TEST_F(ConverterStateTest, DirectCallersOfOutputRebuildTheIntermediatesEveryFrame)
