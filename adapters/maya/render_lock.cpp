@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -19,9 +18,12 @@ _g_renderLock:
 
 namespace {
 
-// "QuorvexVideoOut.RenderLock.<64-bit hash of the upper-cased file path>".
-// Two copies of one build in two folders, and the three builds, get three
-// different names, as they get different bytes.
+// "QuorvexVideoOut.RenderLock.<volume serial><file index>": named after the
+// plug-in file itself rather than the spelling of its path, so that every
+// process sharing the byte shares the mutex too, however it reached the file
+// (another drive letter, a hard link, other case). Two copies of one build in
+// two folders, and the three builds, are different files: different bytes,
+// different names.
 HANDLE CreateHolderMutex()
 {
     HMODULE module = nullptr;
@@ -32,24 +34,27 @@ HANDLE CreateHolderMutex()
     std::vector<wchar_t> path(32768);
     const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0 || length >= path.size()) return nullptr;
-    CharUpperBuffW(path.data(), length);
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (DWORD i = 0; i < length; ++i) {
-        hash ^= static_cast<uint16_t>(path[i]);
-        hash *= 1099511628211ull;
-    }
+    HANDLE file = CreateFileW(path.data(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    BY_HANDLE_FILE_INFORMATION info;
+    const BOOL known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known) return nullptr;
     char name[64];
-    snprintf(name, sizeof name, "QuorvexVideoOut.RenderLock.%08lX%08lX",
-             static_cast<unsigned long>(hash >> 32), static_cast<unsigned long>(hash));
+    snprintf(name, sizeof name, "QuorvexVideoOut.RenderLock.%08lX%08lX%08lX",
+             static_cast<unsigned long>(info.dwVolumeSerialNumber),
+             static_cast<unsigned long>(info.nFileIndexHigh),
+             static_cast<unsigned long>(info.nFileIndexLow));
     return CreateMutexA(nullptr, FALSE, name);
 }
 
-// Made once per process on first use; kept until the process ends.
-HANDLE HolderMutex()
-{
-    static const HANDLE mutex = CreateHolderMutex();
-    return mutex;
-}
+// Made when the library loads and kept until the process ends: the mutex lives
+// as long as any process shares the byte, so a holder's end always leaves it
+// abandoned to the others, also to those that had not asked for the lock yet.
+const HANDLE g_holderMutex = CreateHolderMutex();
+
+HANDLE HolderMutex() { return g_holderMutex; }
 
 }  // namespace
 
@@ -63,13 +68,24 @@ void SpinLockRelease(volatile char* lock) { __atomic_store_n(lock, 0, __ATOMIC_R
 
 int LockRender()
 {
-    // Every holder of the byte owns the mutex first. Inheriting it abandoned
-    // means its last owner ended inside the lock: the byte it left is ours to
-    // free. Without the mutex the byte alone still excludes.
-    if (HANDLE mutex = HolderMutex()) {
-        if (WaitForSingleObject(mutex, INFINITE) == WAIT_ABANDONED) SpinLockRelease(&g_renderLock);
+    // Every holder of the byte owns the mutex too, taken first and given back
+    // last. Inheriting it abandoned means its last owner ended inside the
+    // lock: the byte it left is ours. Without the mutex the byte alone still
+    // excludes.
+    HANDLE mutex = HolderMutex();
+    if (!mutex) return SpinLockAcquire(&g_renderLock);
+    for (;;) {
+        const DWORD wait = WaitForSingleObject(mutex, INFINITE);
+        if (wait == WAIT_ABANDONED) SpinLockRelease(&g_renderLock);
+        else if (wait != WAIT_OBJECT_0) return SpinLockAcquire(&g_renderLock);
+        if (__atomic_exchange_n(&g_renderLock, 1, __ATOMIC_SEQ_CST) == 0) return 1;
+        // Held by a process that has no share in the mutex. Never wait for the
+        // byte while owning the mutex: ending here would abandon it as if this
+        // process had held the byte, and the next owner would free a byte that
+        // a live process holds.
+        ReleaseMutex(mutex);
+        Sleep(0);
     }
-    return SpinLockAcquire(&g_renderLock);
 }
 
 void UnlockRender()

@@ -4,7 +4,8 @@
 //
 // A process that dies holding the byte would leave every other one waiting
 // for ever; each holder therefore also owns a named mutex whose name derives
-// from the plug-in file's path, and a waiter that inherits that mutex
+// from the plug-in file's identity (volume and file index, the same for every
+// path that reaches the file), and a waiter that inherits that mutex
 // abandoned frees the dead holder's byte.
 #pragma once
 

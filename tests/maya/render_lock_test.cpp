@@ -39,11 +39,13 @@ public:
     Holder(const std::string& probe, const std::string& tag)
         : readyName_("render_lock_ready_" + tag + std::to_string(GetCurrentProcessId())),
           releaseName_("render_lock_release_" + tag + std::to_string(GetCurrentProcessId())),
+          tryingName_("render_lock_trying_" + tag + std::to_string(GetCurrentProcessId())),
           ready_(CreateEventA(nullptr, TRUE, FALSE, readyName_.c_str())),
-          release_(CreateEventA(nullptr, TRUE, FALSE, releaseName_.c_str()))
+          release_(CreateEventA(nullptr, TRUE, FALSE, releaseName_.c_str())),
+          trying_(CreateEventA(nullptr, TRUE, FALSE, tryingName_.c_str()))
     {
         std::string command = "\"" + ExeDir() + "\\render_lock_holder.exe\" \"" + probe + "\" " +
-                              readyName_ + " " + releaseName_;
+                              readyName_ + " " + releaseName_ + " " + tryingName_;
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         started_ = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
@@ -60,7 +62,10 @@ public:
         }
         CloseHandle(ready_);
         CloseHandle(release_);
+        CloseHandle(trying_);
     }
+    // Whether it is about to ask for the lock.
+    bool WaitTrying() { return started_ && WaitForSingleObject(trying_, 10000) == WAIT_OBJECT_0; }
     bool WaitHeld() { return started_ && WaitForSingleObject(ready_, 10000) == WAIT_OBJECT_0; }
     void Release() { SetEvent(release_); }
     void Terminate()
@@ -70,8 +75,8 @@ public:
     }
 
 private:
-    std::string readyName_, releaseName_;
-    HANDLE ready_, release_;
+    std::string readyName_, releaseName_, tryingName_;
+    HANDLE ready_, release_, trying_;
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
@@ -144,18 +149,93 @@ TEST(RenderLock, AnotherFileHasALockOfItsOwn)
     EXPECT_TRUE(contender.Got(10000));
 }
 
+// The probe file under a name never used before, removed with the object:
+// a hard link (the same file, so the same byte, though its path is spelled
+// otherwise) or a copy (a file of its own that nobody has used yet).
+class ProbeName {
+public:
+    enum Kind { kLink, kCopy };
+    explicit ProbeName(Kind kind)
+        : path_(ExeDir() + "\\names\\render_lock_probe_" + (kind == kLink ? "link_" : "copy_") +
+                std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++count_) + ".dll")
+    {
+        CreateDirectoryA((ExeDir() + "\\names").c_str(), nullptr);
+        DeleteFileA(path_.c_str());
+        made_ = kind == kLink ? CreateHardLinkA(path_.c_str(), kProbe.c_str(), nullptr) != FALSE
+                              : CopyFileA(kProbe.c_str(), path_.c_str(), FALSE) != FALSE;
+    }
+    ~ProbeName() { DeleteFileA(path_.c_str()); }
+    bool made() const { return made_; }
+    const std::string& path() const { return path_; }
+
+private:
+    static inline int count_ = 0;
+    std::string path_;
+    bool made_ = false;
+};
+
+// A holder that ends inside the lock does not keep the others out for ever:
+// neither one that waits already, nor one that asks only afterwards, nor one
+// that reached the file by another name.
 TEST(RenderLock, HolderThatEndsInsideTheLockDoesNotBlockTheOthers)
 {
-    Probe probe(kProbe);
+    struct Case {
+        const char* what;
+        ProbeName::Kind contenderName;  // the holder's: kProbe, or the copy
+        bool asksAfterwards;
+    };
+    const Case cases[] = {
+        {"same name, waiting", ProbeName::kCopy, false},
+        {"same name, asking only afterwards", ProbeName::kCopy, true},
+        {"other name, waiting", ProbeName::kLink, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeName name(c.contenderName);
+        ASSERT_TRUE(name.made());
+        const std::string holderPath = c.contenderName == ProbeName::kCopy ? name.path() : kProbe;
+        Probe probe(name.path());
+        ASSERT_NE(probe.module, nullptr);
+        auto lockByte = probe.Entry<int (*)()>("ProbeLockByte");
+        Holder holder(holderPath, "dead");
+        ASSERT_TRUE(holder.WaitHeld());
+        EXPECT_EQ(lockByte(), 1);
+        if (c.asksAfterwards) holder.Terminate();
+        {
+            Contender contender(probe);
+            if (!c.asksAfterwards) {
+                EXPECT_FALSE(contender.Got(300));
+                holder.Terminate();
+            }
+            EXPECT_TRUE(contender.Got(10000));
+            EXPECT_EQ(lockByte(), 1);  // now held by the contender
+        }
+    }
+}
+
+// A process that ends while it waits for the lock lets nobody in beside the
+// holder, even when it and the holder reached the file by different names.
+TEST(RenderLock, WaiterThatEndsLetsNobodyInBesideTheHolder)
+{
+    ProbeName link(ProbeName::kLink);
+    ASSERT_TRUE(link.made());
+    Probe probe(link.path());
     ASSERT_NE(probe.module, nullptr);
-    auto lockByte = probe.Entry<int (*)()>("ProbeLockByte");
-    Holder holder(kProbe, "dead");
+    // This process has taken the lock before, as a host that rendered has.
+    probe.Entry<LockFn>("ProbeLockRender")();
+    probe.Entry<UnlockFn>("ProbeUnlockRender")();
+    Holder holder(kProbe, "named");
     ASSERT_TRUE(holder.WaitHeld());
+    {
+        Holder waiter(link.path(), "waiter");
+        ASSERT_TRUE(waiter.WaitTrying());
+        Sleep(200);  // waiting for the lock by now
+        waiter.Terminate();
+    }
     Contender contender(probe);
     EXPECT_FALSE(contender.Got(300));
-    holder.Terminate();
+    holder.Release();
     EXPECT_TRUE(contender.Got(10000));
-    EXPECT_EQ(lockByte(), 1);  // now held by the contender
 }
 
 }  // namespace
