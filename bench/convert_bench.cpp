@@ -12,7 +12,9 @@
 //     alone (an event set that nobody waits for) as its unit, and the
 //     "ColorSpace" registry read;
 //   - each worker's field alone on this thread (every other line, one kernel
-//     call), and both fields on two threads that spin instead of waiting, so
+//     call), also into a frame with a key plane (as the device's frames
+//     have) beside one key kernel call on the whole frame, and both fields
+//     on two threads that spin instead of waiting, so
 //     that no message or event is involved;
 //   - the kernel on lines that stay in the processor's caches (a strip run
 //     again and again, scaled to a frame) and on frames too many for them
@@ -159,6 +161,15 @@ int main()
     if (!src || !frame) return 1;
     memcpy(src->GetData(), host.data(), host.size());
     PixelKernelFn kernel = PickFieldKernel(false, 4, 1, g_hasSse2 != 0, true);
+    PixelKernelKeyFn keyKernel = PickFieldKeyKernel(false, 4, 1, g_hasSse2 != 0, true);
+    IVrxImage* keyFrame = nullptr;
+    {
+        IVrxFormat* format = nullptr;
+        if (FAILED(core.CreateFormat(TestbedFormat(kWidth, kHeight, kFourccYuy2, 16), &format))) return 1;
+        core.CreateImage(format, true, &keyFrame);
+        format->Release();
+    }
+    if (!keyFrame || !keyFrame->GetKeyData()) return 1;
 
     const RECT whole = {0, 0, kWidth, kHeight};
     const HANDLE unwaited = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -174,7 +185,7 @@ int main()
     std::vector<std::vector<BYTE>> manySrc(kFrameSets, host), manyDst(kFrameSets, kernelOut);
 
     std::vector<double> memcpyTimes, kernelTimes, outputTimes, pixelsTimes, emptyJobTimes, registryTimes,
-        field0Times, field1Times, intakeCopyTimes, serverCallTimes, spinTimes, stripTimes, manyTimes;
+        field0Times, field1Times, keyField0Times, keyField1Times, keyKernelTimes, intakeCopyTimes, serverCallTimes, spinTimes, stripTimes, manyTimes;
     auto timed = [](bool keep, std::vector<double>& times, auto&& work) {
         const auto t0 = std::chrono::steady_clock::now();
         work();
@@ -200,6 +211,13 @@ int main()
             ConvertJob job = {};
             job.fn = EmptyField;
             empty = RunJobOnWorkers(&job);
+        });
+        timed(keep, keyField0Times,
+              [&] { fields |= ConvertFieldBgraKey(&whole, src, &whole, keyFrame, 0, ColorSpaceStudio); });
+        timed(keep, keyField1Times,
+              [&] { fields |= ConvertFieldBgraKey(&whole, src, &whole, keyFrame, 1, ColorSpaceStudio); });
+        timed(keep, keyKernelTimes, [&] {
+            fields |= keyKernel(src->GetData(), keyFrame->GetData(), keyFrame->GetKeyData(), kWidth, kHeight, 0, 0, 0);
         });
         timed(keep, serverCallTimes, [&] { SetEvent(unwaited); });
         timed(keep, registryTimes, [&] { CConvert::GetColorSpace(); });
@@ -238,11 +256,15 @@ int main()
     Report("GetColorSpace (registry read)", registryTimes, kernelMedian);
     Report("field 0 alone, one thread", field0Times, kernelMedian);
     Report("field 1 alone, one thread", field1Times, kernelMedian);
+    Report("field 0 alone, with key plane", keyField0Times, kernelMedian);
+    Report("field 1 alone, with key plane", keyField1Times, kernelMedian);
+    Report("one key kernel call, whole frame", keyKernelTimes, kernelMedian);
     Report("both fields, two spinning threads", spinTimes, kernelMedian);
     Report("kernel, frame's lines in cache (strips)", stripTimes, kernelMedian);
     Report("kernel, 4 frames in turn (past the caches)", manyTimes, kernelMedian);
 
     CloseHandle(unwaited);
+    keyFrame->Release();
     src->Release();
     frame->Release();
     delete convert;

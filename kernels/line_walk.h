@@ -34,13 +34,14 @@ struct Planes {
     PK_INLINE void NextLine() {
         for (int i = 0; i < kCount; ++i) at[i] += skip[i];
     }
-    // Asks for the source bytes one line further on (lineStep: a line's
-    // source bytes plus its skip), so that the next line is on its way while
-    // this one is converted. A walk that skips lines, as each field of a
-    // frame does, otherwise waits on memory the prefetchers have not seen
-    // coming. A prefetch never faults, past the last line neither.
-    PK_INLINE void PrefetchNextLine(int lineStep) const {
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at[0]) + lineStep));
+    // Asks for the same bytes of every plane one line further on (lineStep:
+    // a line's bytes plus its skip, per plane), so that the next line is on
+    // its way while this one is converted. A walk that skips lines, as each
+    // field of a frame does, otherwise waits on memory the prefetchers have
+    // not seen coming. A prefetch never faults, past the last line neither.
+    PK_INLINE void PrefetchNextLine(const int* lineStep) const {
+        for (int i = 0; i < kCount; ++i)
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at[i]) + lineStep[i]));
     }
 };
 
@@ -59,9 +60,9 @@ namespace line_walk {
 // loads are issued one round early, so that they are under way while the
 // round before is converted. A body with kTogether 1 takes them one by one
 // (on MMX the early load would cost a register copy per step). Pairs also
-// prefetch the source one line ahead (plane 0 is the one a walk reads).
+// prefetch each plane one line ahead.
 template <int Main, class Body, class P>
-PK_INLINE void MainSteps(const Body& body, P& p, unsigned steps, int lineStep) {
+PK_INLINE void MainSteps(const Body& body, P& p, unsigned steps, const int* lineStep) {
     if constexpr (Body::kTogether == 2) {
         unsigned rounds = steps / 2;
         if (rounds != 0) {
@@ -115,7 +116,8 @@ PK_INLINE int WalkLines(P planes, unsigned width, unsigned lines, MakeBody makeB
     if (!(S == Sampling::k422 ? Size422Ok(width, lines) : Size444Ok(width, lines))) return -1;
     const auto body = makeBody();
     const unsigned mainSteps = width / Main;
-    const int lineStep = static_cast<int>(width) * P::kBytes[0] + planes.skip[0];
+    int lineStep[P::kCount];
+    for (int i = 0; i < P::kCount; ++i) lineStep[i] = static_cast<int>(width) * P::kBytes[i] + planes.skip[i];
     do {
         line_walk::MainSteps<Main>(body, planes, mainSteps, lineStep);
         if constexpr (Main == 4) line_walk::ShortStep<2>(body, planes, width);
