@@ -10,7 +10,7 @@ namespace {
 
 struct Knob {
     int id;
-    TestbedDeviceKnob spec;
+    TestbedDeviceKnob knob;
     std::string eventName;
     int seen;
     HANDLE release;  // manual reset: set once lets every held call go
@@ -26,16 +26,16 @@ int g_nextId;
 
 bool Matches(const Knob& k, TestbedDeviceCall call, int device, int item, int mode)
 {
-    return k.spec.call == call && (k.spec.device < 0 || k.spec.device == device) &&
-           (k.spec.item < 0 || k.spec.item == item) && (k.spec.mode < 0 || k.spec.mode == mode);
+    return k.knob.call == call && (k.knob.device < 0 || k.knob.device == device) &&
+           (k.knob.item < 0 || k.knob.item == item) && (k.knob.mode < 0 || k.knob.mode == mode);
 }
 
 // Counts this call on the knob; true when the knob acts on it.
 bool CountAndAct(Knob& k)
 {
     ++k.seen;
-    const int first = k.spec.first > 0 ? k.spec.first : 1;
-    const int count = k.spec.count == 0 ? 1 : k.spec.count;
+    const int first = k.knob.first > 0 ? k.knob.first : 1;
+    const int count = k.knob.count == 0 ? 1 : k.knob.count;
     return k.seen >= first && (count < 0 || k.seen < first + count);
 }
 
@@ -73,12 +73,12 @@ KnobDecision ApplyKnobs(TestbedDeviceCall call, int device, int item, int mode)
         DeviceLock lock;
         for (Knob& k : Knobs()) {
             if (!Matches(k, call, device, item, mode) || !CountAndAct(k)) continue;
-            if (k.spec.action == TestbedDeviceActionHold) {
+            if (k.knob.action == TestbedDeviceActionHold) {
                 waits.push_back(Duplicate(k.release));
                 waits.push_back(Duplicate(k.held));
             } else if (decision.action < 0) {
-                decision.action = k.spec.action;
-                decision.status = k.spec.status;
+                decision.action = k.knob.action;
+                decision.status = k.knob.status;
             }
         }
     }
@@ -91,22 +91,22 @@ KnobDecision ApplyKnobs(TestbedDeviceCall call, int device, int item, int mode)
     return decision;
 }
 
-int AddKnob(const TestbedDeviceKnob& spec)
+int AddKnob(const TestbedDeviceKnob& knob)
 {
-    if (spec.call < 0 || spec.call >= TestbedDeviceCallCount ||
-        spec.action < TestbedDeviceActionFail || spec.action > TestbedDeviceActionHold)
+    if (knob.call < 0 || knob.call >= TestbedDeviceCallCount ||
+        knob.action < TestbedDeviceActionFail || knob.action > TestbedDeviceActionHold)
         return -1;
     // COM hands no object out with a failure: a creation or query can fail, not warn.
-    const bool creates = spec.call == TestbedDeviceCallCreateEnum ||
-                         spec.call == TestbedDeviceCallCreateEnum2 ||
-                         spec.call == TestbedDeviceCallQueryIdentity ||
-                         spec.call == TestbedDeviceCallQueryOutputControl;
-    if (creates && spec.action == TestbedDeviceActionWarn) return -1;
+    const bool creates = knob.call == TestbedDeviceCallCreateEnum ||
+                         knob.call == TestbedDeviceCallCreateEnum2 ||
+                         knob.call == TestbedDeviceCallQueryIdentity ||
+                         knob.call == TestbedDeviceCallQueryOutputControl;
+    if (creates && knob.action == TestbedDeviceActionWarn) return -1;
     Knob k = {};
-    k.spec = spec;
-    if (spec.eventName) k.eventName = spec.eventName;
-    k.spec.eventName = nullptr;
-    if (spec.action == TestbedDeviceActionHold) {
+    k.knob = knob;
+    if (knob.eventName) k.eventName = knob.eventName;
+    k.knob.eventName = nullptr;
+    if (knob.action == TestbedDeviceActionHold) {
         const bool named = !k.eventName.empty();
         k.release = CreateEventA(nullptr, TRUE, FALSE, named ? k.eventName.c_str() : nullptr);
         k.held = CreateEventA(nullptr, TRUE, FALSE,

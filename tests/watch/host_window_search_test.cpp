@@ -72,8 +72,8 @@ TEST_F(HostWindowSearch, MatchesClassNameOrTitleByCaseSensitivePrefix)
     };
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const WindowSpec& spec : c.windows)
-            Make(spec.className, spec.title);
+        for (const WindowSpec& window : c.windows)
+            Make(window.className, window.title);
         CHostWindowWatch::Hook();
         for (size_t i = 0; i < windows.size(); ++i)
             EXPECT_EQ(IsHooked(windows[i]), static_cast<int>(i) == c.hooked) << "window " << i;
