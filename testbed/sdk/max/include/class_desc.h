@@ -34,36 +34,9 @@ public:
     virtual ClassId ClassID() = 0;                    // 7
     virtual const char* Category() = 0;               // 8
     MAX_HOST_SLOT(9)
-    MAX_HOST_SLOT(10)
-    MAX_HOST_SLOT(11)
-    MAX_HOST_SLOT(12)
-    MAX_HOST_SLOT(13)
-    MAX_HOST_SLOT(14)
-    MAX_HOST_SLOT(15)
-    MAX_HOST_SLOT(16)
-    MAX_HOST_SLOT(17)
-    MAX_HOST_SLOT(18)
-    MAX_HOST_SLOT(19)
-    MAX_HOST_SLOT(20)
-    MAX_HOST_SLOT(21)
-    MAX_HOST_SLOT(22)
-    MAX_HOST_SLOT(23)
-    MAX_HOST_SLOT(24)
-    MAX_HOST_SLOT(25)
-    MAX_HOST_SLOT(26)
-    MAX_HOST_SLOT(27)
-    MAX_HOST_SLOT(28)
-    MAX_HOST_SLOT(29)
-    MAX_HOST_SLOT(30)
-    MAX_HOST_SLOT(31)
-    MAX_HOST_SLOT(32)
-    MAX_HOST_SLOT(33)
-    MAX_HOST_SLOT(34)
-    MAX_HOST_SLOT(35)
-    MAX_HOST_SLOT(36)
-    MAX_HOST_SLOT(37)
-    MAX_HOST_SLOT(38)
-    MAX_HOST_SLOT(39)
+    MAX_HOST_SLOT_TENS(1)  // 10-19
+    MAX_HOST_SLOT_TENS(2)  // 20-29
+    MAX_HOST_SLOT_TENS(3)  // 30-39
     MAX_HOST_SLOT(40)
     // 41-44 come from core.dll.
     virtual void* GetInterface(InterfaceId id);          // 41

@@ -25,3 +25,9 @@
 // only to hold their slot number. They take no arguments and answer 0.
 #define MAX_HOST_SLOT(n) \
     virtual int HostSlot##n() { return 0; }
+
+// The ten slots d0 to d9 of that kind (no argument: 0 to 9).
+#define MAX_HOST_SLOT_TENS(d) \
+    MAX_HOST_SLOT(d##0) MAX_HOST_SLOT(d##1) MAX_HOST_SLOT(d##2) MAX_HOST_SLOT(d##3) \
+    MAX_HOST_SLOT(d##4) MAX_HOST_SLOT(d##5) MAX_HOST_SLOT(d##6) MAX_HOST_SLOT(d##7) \
+    MAX_HOST_SLOT(d##8) MAX_HOST_SLOT(d##9)

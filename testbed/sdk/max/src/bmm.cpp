@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "bitmap_io.h"
+#include "library_lock.h"
 #include "testbed_max.h"
 
 namespace {
-CRITICAL_SECTION* Lock()
-{
-    static CRITICAL_SECTION* section = [] {
-        auto* s = new CRITICAL_SECTION;
-        InitializeCriticalSection(s);
-        return s;
-    }();
-    return section;
-}
 std::vector<TestbedMaxIoError>& Errors()
 {
     static auto* errors = new std::vector<TestbedMaxIoError>;
@@ -63,27 +55,27 @@ int BitmapIO::EvalMatch(const char*) { return 0; }
 
 BMMRES BitmapIO::ProcessImageIOError(BitmapInfo* info, int error)
 {
-    EnterCriticalSection(Lock());
+    EnterCriticalSection(LibraryLock());
     Errors().push_back({this, info, error});
     const BMMRES result = g_errorResult;
-    LeaveCriticalSection(Lock());
+    LeaveCriticalSection(LibraryLock());
     return result;
 }
 
 int TestbedMaxIoErrorCount(void)
 {
-    EnterCriticalSection(Lock());
+    EnterCriticalSection(LibraryLock());
     const int n = static_cast<int>(Errors().size());
-    LeaveCriticalSection(Lock());
+    LeaveCriticalSection(LibraryLock());
     return n;
 }
 
 TestbedMaxIoError TestbedMaxIoErrorAt(int index)
 {
     TestbedMaxIoError record = {nullptr, nullptr, -1};
-    EnterCriticalSection(Lock());
+    EnterCriticalSection(LibraryLock());
     if (index >= 0 && index < static_cast<int>(Errors().size())) record = Errors()[index];
-    LeaveCriticalSection(Lock());
+    LeaveCriticalSection(LibraryLock());
     return record;
 }
 
@@ -93,8 +85,8 @@ LONG TestbedMaxLiveDevices(void) { return g_liveDevices; }
 
 void TestbedMaxResetBmm(void)
 {
-    EnterCriticalSection(Lock());
+    EnterCriticalSection(LibraryLock());
     Errors().clear();
     g_errorResult = 0x5A5A;
-    LeaveCriticalSection(Lock());
+    LeaveCriticalSection(LibraryLock());
 }

@@ -4,18 +4,10 @@
 
 #include "class_desc.h"
 #include "core_api.h"
+#include "library_lock.h"
 #include "testbed_max.h"
 
 namespace {
-CRITICAL_SECTION* Lock()
-{
-    static CRITICAL_SECTION* section = [] {
-        auto* s = new CRITICAL_SECTION;
-        InitializeCriticalSection(s);
-        return s;
-    }();
-    return section;
-}
 int g_centerCount = 0;
 HWND g_centerChild = nullptr;
 HWND g_centerParent = nullptr;
@@ -53,11 +45,11 @@ const char* ClassDesc::GetRsrcString(long) { return nullptr; }
 
 void CenterWindow(HWND child, HWND parent)
 {
-    EnterCriticalSection(Lock());
+    EnterCriticalSection(LibraryLock());
     ++g_centerCount;
     g_centerChild = child;
     g_centerParent = parent;
-    LeaveCriticalSection(Lock());
+    LeaveCriticalSection(LibraryLock());
 
     RECT inner, outer;
     if (!GetWindowRect(child, &inner)) return;
@@ -71,16 +63,16 @@ int TestbedMaxCenterWindowCount(void) { return g_centerCount; }
 
 void TestbedMaxLastCenterWindow(HWND* child, HWND* parent)
 {
-    EnterCriticalSection(Lock());
+    EnterCriticalSection(LibraryLock());
     if (child) *child = g_centerChild;
     if (parent) *parent = g_centerParent;
-    LeaveCriticalSection(Lock());
+    LeaveCriticalSection(LibraryLock());
 }
 
 void TestbedMaxResetCore(void)
 {
-    EnterCriticalSection(Lock());
+    EnterCriticalSection(LibraryLock());
     g_centerCount = 0;
     g_centerChild = g_centerParent = nullptr;
-    LeaveCriticalSection(Lock());
+    LeaveCriticalSection(LibraryLock());
 }
