@@ -43,6 +43,19 @@ HRESULT Outcome(const KnobDecision& d, HRESULT hr)
     return SUCCEEDED(hr) && d.action == TestbedDeviceActionWarn ? d.status : hr;
 }
 
+// Keeps `buffer` (a reference of its own) in `held` and drops what was there.
+template <class T>
+void Replace(T*& held, T* buffer)
+{
+    T* old;
+    {
+        DeviceLock lock;
+        old = held;
+        held = buffer;
+    }
+    if (old) old->Release();
+}
+
 template <class T>
 void Fill(BYTE* data, DWORD bytes, T value)
 {
@@ -156,13 +169,7 @@ HRESULT OutputControl::Detach(DWORD flags)
     const KnobDecision d = ApplyKnobs(TestbedDeviceCallDetach, m_device);
     HRESULT hr;
     if (Decided(d, &hr)) return hr;
-    IVrxMode* old;
-    {
-        DeviceLock lock;
-        old = m_mode;
-        m_mode = nullptr;
-    }
-    if (old) old->Release();
+    Replace<IVrxMode>(m_mode, nullptr);
     return Outcome(d, S_OK);
 }
 
@@ -228,6 +235,17 @@ HRESULT OutputControl::MakeFrame(IVrxImage** out)
     return S_OK;
 }
 
+template <class T>
+T* OutputControl::TakeHeld(T*& held, int* item, int* mode)
+{
+    DeviceLock lock;
+    T* buffer = held;
+    held = nullptr;
+    *item = m_mode ? m_item : -1;
+    *mode = m_mode ? m_modeIndex : -1;
+    return buffer;
+}
+
 HRESULT OutputControl::GetVideoBuffer(IVrxImage** out, DWORD flags, DWORD reserved)
 {
     DeviceLog("GetVideoBuffer %s %lu %lu", m_name, static_cast<unsigned long>(flags),
@@ -241,13 +259,7 @@ HRESULT OutputControl::GetVideoBuffer(IVrxImage** out, DWORD flags, DWORD reserv
     hr = MakeFrame(&frame);
     if (FAILED(hr)) return hr;
     frame->AddRef();
-    IVrxImage* old;
-    {
-        DeviceLock lock;
-        old = m_video;
-        m_video = frame;
-    }
-    if (old) old->Release();
+    Replace(m_video, frame);
     *out = frame;
     return Outcome(d, S_OK);
 }
@@ -258,15 +270,8 @@ HRESULT OutputControl::SubmitVideoBuffer(DWORD flags)
     const KnobDecision d = ApplyKnobs(TestbedDeviceCallSubmitVideoBuffer, m_device);
     HRESULT hr;
     if (Decided(d, &hr)) return hr;
-    IVrxImage* frame;
     int item, mode;
-    {
-        DeviceLock lock;
-        frame = m_video;
-        m_video = nullptr;
-        item = m_mode ? m_item : -1;
-        mode = m_mode ? m_modeIndex : -1;
-    }
+    IVrxImage* frame = TakeHeld(m_video, &item, &mode);
     if (!frame) return E_UNEXPECTED;
     SnapshotVideo(m_device, item, mode, frame, line);
     frame->Release();
@@ -292,13 +297,7 @@ HRESULT OutputControl::GetAuxBuffer(IVrxBuffer** out, DWORD flags, DWORD reserve
     if (FAILED(hr)) return hr;
     memset(aux->GetData(), frames.auxFill, aux->GetSize());
     aux->AddRef();
-    IVrxBuffer* old;
-    {
-        DeviceLock lock;
-        old = m_aux;
-        m_aux = aux;
-    }
-    if (old) old->Release();
+    Replace(m_aux, aux);
     *out = aux;
     return Outcome(d, S_OK);
 }
@@ -309,15 +308,8 @@ HRESULT OutputControl::SubmitAuxBuffer(DWORD flags)
     const KnobDecision d = ApplyKnobs(TestbedDeviceCallSubmitAuxBuffer, m_device);
     HRESULT hr;
     if (Decided(d, &hr)) return hr;
-    IVrxBuffer* aux;
     int item, mode;
-    {
-        DeviceLock lock;
-        aux = m_aux;
-        m_aux = nullptr;
-        item = m_mode ? m_item : -1;
-        mode = m_mode ? m_modeIndex : -1;
-    }
+    IVrxBuffer* aux = TakeHeld(m_aux, &item, &mode);
     if (!aux) return E_UNEXPECTED;
     SnapshotAux(m_device, item, mode, aux, line);
     aux->Release();

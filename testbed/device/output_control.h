@@ -49,6 +49,10 @@ private:
     const char* Name() const { return m_name; }
     // A frame of the attached mode, made as the world's frame settings say.
     HRESULT MakeFrame(IVrxImage** out);
+    // The buffer handed out and not yet submitted (nullptr when none), taken
+    // from `held`, with the attached mode's item and index (-1 when none).
+    template <class T>
+    T* TakeHeld(T*& held, int* item, int* mode);
 
     DeviceRefCount<TestbedDeviceKindOutputControl> m_refs;
     int m_device;
