@@ -9,25 +9,6 @@
 
 namespace {
 
-constexpr DWORD kYuy2 = 0x32595559;
-
-TestbedFormatDesc Mode(int width, int height, int aspectX, int aspectY, int rateNum, int rateDen,
-                       int scanType)
-{
-    TestbedFormatDesc desc = {};
-    desc.width = width;
-    desc.height = height;
-    desc.rect = RECT{0, 0, width, height};
-    desc.aspectX = aspectX;
-    desc.aspectY = aspectY;
-    desc.rateNum = rateNum;
-    desc.rateDen = rateDen;
-    desc.scanType = scanType;
-    desc.fourcc = kYuy2;
-    desc.bitCount = 16;
-    return desc;
-}
-
 // The world as the library starts: the default one, or the file that the
 // environment names (a host program's world, set up before it starts).
 World StartingWorld()
@@ -77,8 +58,10 @@ World DefaultWorld()
     device.desc = TestbedDeviceDesc{kTestbedDeviceDefaultId, 1, 0};
     WorldItem output;
     output.kind = 2;
-    output.modes = {Mode(720, 486, 648, 720, 30000, 1001, 1), Mode(720, 576, 768, 720, 25, 1, 1),
-                    Mode(1280, 720, 1, 1, 60000, 1001, 2), Mode(1920, 1080, 1, 1, 30000, 1001, 1)};
+    output.modes = {TestbedDeviceMode(720, 486, 648, 720, 30000, 1001, 1),
+                    TestbedDeviceMode(720, 576, 768, 720, 25, 1, 1),
+                    TestbedDeviceMode(1280, 720, 1, 1, 60000, 1001, 2),
+                    TestbedDeviceMode(1920, 1080, 1, 1, 30000, 1001, 1)};
     device.items.push_back(output);
     world.devices.push_back(device);
     return world;

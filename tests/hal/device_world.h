@@ -37,16 +37,5 @@ public:
 inline TestbedFormatDesc ModeDesc(int width, int height, int aspectX, int aspectY,
                                   int rateNum = 30000, int rateDen = 1001, int scanType = 1)
 {
-    TestbedFormatDesc desc = {};
-    desc.width = width;
-    desc.height = height;
-    desc.rect = RECT{0, 0, width, height};
-    desc.aspectX = aspectX;
-    desc.aspectY = aspectY;
-    desc.rateNum = rateNum;
-    desc.rateDen = rateDen;
-    desc.scanType = scanType;
-    desc.fourcc = 0x32595559;
-    desc.bitCount = 16;
-    return desc;
+    return TestbedDeviceMode(width, height, aspectX, aspectY, rateNum, rateDen, scanType);
 }

@@ -60,18 +60,7 @@ inline bool LoggedPrefix(const std::vector<std::string>& log, const std::string&
 // A YUY2 mode of that size, square pixels, progressive, the whole picture active.
 inline TestbedFormatDesc SquareMode(int width, int height)
 {
-    TestbedFormatDesc desc = {};
-    desc.width = width;
-    desc.height = height;
-    desc.rect = {0, 0, width, height};
-    desc.aspectX = 1;
-    desc.aspectY = 1;
-    desc.rateNum = 30;
-    desc.rateDen = 1;
-    desc.scanType = 2;
-    desc.fourcc = 0x32595559;
-    desc.bitCount = 16;
-    return desc;
+    return TestbedDeviceMode(width, height, 1, 1, 30, 1, 2);
 }
 
 // One device with modes of exactly the sizes the tests render, so that the

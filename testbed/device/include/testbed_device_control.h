@@ -247,3 +247,24 @@ typedef HRESULT (*TestbedDeviceSavePngFn)(int index, const char* path);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+// A mode as the device's worlds describe theirs: the whole picture active,
+// YUY2, 16 bits; scanType 2 is progressive.
+inline TestbedFormatDesc TestbedDeviceMode(int width, int height, int aspectX, int aspectY,
+                                           int rateNum, int rateDen, int scanType)
+{
+    TestbedFormatDesc desc = {};
+    desc.width = width;
+    desc.height = height;
+    desc.rect = RECT{0, 0, width, height};
+    desc.aspectX = aspectX;
+    desc.aspectY = aspectY;
+    desc.rateNum = rateNum;
+    desc.rateDen = rateDen;
+    desc.scanType = scanType;
+    desc.fourcc = 0x32595559;  // "YUY2"
+    desc.bitCount = 16;
+    return desc;
+}
+#endif
