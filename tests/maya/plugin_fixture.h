@@ -74,6 +74,21 @@ inline void MakeTestWorld(const TestbedDevice& device)
     device.AddMode(d, item, SquareMode(32, 24));
 }
 
+// The host's main window made and the plug-in file loaded, not yet initialised.
+inline testing::AssertionResult OpenHostWithPlugin(MayaHost& host)
+{
+    if (!host.CreateMainWindow("Maya - testbed")) return testing::AssertionFailure() << "no main window";
+    if (!host.Load(PluginPath().c_str())) return testing::AssertionFailure() << "plug-in not loaded";
+    return testing::AssertionSuccess();
+}
+
+// Nothing of the device or the core engine alive.
+inline void ExpectNothingLive(const TestbedDevice& device)
+{
+    EXPECT_EQ(device.LiveObjects(), 0) << "device objects left";
+    EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0) << "core-engine objects left";
+}
+
 // A rendered image and the record that describes it.
 struct Rendered {
     Rendered(int width, int height, int kind = 1)

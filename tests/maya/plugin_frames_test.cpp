@@ -42,8 +42,7 @@ protected:
         ASSERT_TRUE(device_->loaded());
         MakeTestWorld(*device_);
         host_ = new MayaHost;
-        ASSERT_TRUE(host_->CreateMainWindow(kHostTitle));
-        ASSERT_TRUE(host_->Load(PluginPath().c_str()));
+        ASSERT_TRUE(OpenHostWithPlugin(*host_));
         initLog_ = MayaHost::Log();
         ASSERT_EQ(host_->Initialize(1), 0);
         initLog_ = MayaHost::Log();
@@ -88,7 +87,6 @@ protected:
         EXPECT_TRUE(std::all_of(aux.begin(), aux.end(), [](BYTE b) { return b == 0; }));
     }
 
-    static constexpr const char* kHostTitle = "Maya - testbed";
     static TestbedDevice* device_;
     static MayaHost* host_;
     static std::vector<std::string> initLog_;

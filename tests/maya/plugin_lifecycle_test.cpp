@@ -25,8 +25,7 @@ TEST(Lifecycle, OneHalAcrossInitialisingTwiceAndReloading)
     Rendered image(64, 48);
     {
         MayaHost host;
-        ASSERT_TRUE(host.CreateMainWindow("Maya - testbed"));
-        ASSERT_TRUE(host.Load(PluginPath().c_str()));
+        ASSERT_TRUE(OpenHostWithPlugin(host));
         const HMODULE plugin = host.plugin();
         ASSERT_EQ(host.Initialize(1), 0);
         ASSERT_TRUE(RenderOnce(host, image));
@@ -73,8 +72,7 @@ TEST(Lifecycle, OneHalAcrossInitialisingTwiceAndReloading)
         snprintf(dtor, sizeof dtor, "~MRenderCallback %p", callback);
         EXPECT_EQ(MayaHost::Log(), std::vector<std::string>{dtor});
     }  // the window goes: the watch closes the HAL and the plug-in deletes it
-    EXPECT_EQ(device.LiveObjects(), 0);
-    EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0);
+    ExpectNothingLive(device);
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ TEST(Teardown, WindowDestroyedWhileAFrameIsInsideTheDevice)
     MakeTestWorld(device);
     Rendered image(64, 48);
     MayaHost host;
-    ASSERT_TRUE(host.CreateMainWindow("Maya - testbed"));
-    ASSERT_TRUE(host.Load(PluginPath().c_str()));
+    ASSERT_TRUE(OpenHostWithPlugin(host));
     ASSERT_EQ(host.Initialize(1), 0);
     ASSERT_EQ(host.Render(image.data).at(0).render, true);
 
@@ -62,8 +61,7 @@ TEST(Teardown, WindowDestroyedWhileAFrameIsInsideTheDevice)
     EXPECT_EQ(frameCalls[1], "SubmitVideoBuffer");
 
     // Every device object was released; the HAL is gone for good.
-    EXPECT_EQ(device.LiveObjects(), 0);
-    EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0);
+    ExpectNothingLive(device);
     device.ClearCallLog();
     EXPECT_FALSE(host.Render(image.data).at(0).render);
     EXPECT_TRUE(device.CallLog().empty());

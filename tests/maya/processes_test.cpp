@@ -11,15 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "exe_dir.h"
 
-std::string ExeDir()
-{
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    return dir.substr(0, dir.find_last_of('\\'));
-}
+namespace {
 
 std::string Dist(const char* file) { return std::string(MAYA_DIST_DIR) + "\\" + file; }
 std::string HostDir(const char* version) { return ExeDir() + "\\hosts\\" + version; }

@@ -6,15 +6,9 @@
 
 #include <string>
 
-namespace {
+#include "exe_dir.h"
 
-std::string ExeDir()
-{
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    return dir.substr(0, dir.find_last_of('\\'));
-}
+namespace {
 
 using LockFn = int (*)();
 using UnlockFn = void (*)();
