@@ -114,6 +114,13 @@ protected:
             EXPECT_EQ(std::count(aux.begin(), aux.end(), 0), static_cast<long>(aux.size())) << "aux not zeroed";
         }
     }
+    // Holds the next GetVideoBuffer inside the device until ReleaseHeld; the knob.
+    int HoldNextVideoBuffer() const
+    {
+        TestbedDeviceKnob knob = TestbedDeviceKnobFor(TestbedDeviceCallGetVideoBuffer, TestbedDeviceActionHold);
+        knob.count = 1;
+        return device_.AddKnob(knob);
+    }
     bool DeviceLogged(const std::string& prefix) const
     {
         for (const std::string& line : device_.CallLog())

@@ -321,9 +321,7 @@ TEST_F(MirageFrames, MessageWaitsForTheFrameInProgress)
     const Yuy2Frame first = ExpectedFrame(kRgba, host.pixels(), kWidth, kHeight);
     ASSERT_EQ(host.SequenceStart(0), 1);
 
-    TestbedDeviceKnob knob = TestbedDeviceKnobFor(TestbedDeviceCallGetVideoBuffer, TestbedDeviceActionHold);
-    knob.count = 1;
-    const int hold = device_.AddKnob(knob);
+    const int hold = HoldNextVideoBuffer();
     std::atomic<int> workResult{-1};
     std::thread render([&] { workResult = host.Work(); });
     ASSERT_TRUE(device_.WaitHeld(hold, 5000));

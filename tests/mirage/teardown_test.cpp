@@ -27,9 +27,7 @@ TEST_F(MirageTeardown, WindowDestroyedDuringAHeldFrame)
 
     ASSERT_EQ(host.SequenceStart(0), 1);
     FillHostFrame(host.pixels(), 720 * 486 * 4, 2);
-    TestbedDeviceKnob knob = TestbedDeviceKnobFor(TestbedDeviceCallGetVideoBuffer, TestbedDeviceActionHold);
-    knob.count = 1;
-    const int hold = device_.AddKnob(knob);
+    const int hold = HoldNextVideoBuffer();
     std::atomic<int> workResult{-1};
     std::thread render([&] { workResult = host.Work(); });
     ASSERT_TRUE(device_.WaitHeld(hold, 5000));
@@ -52,8 +50,7 @@ TEST_F(MirageTeardown, WindowDestroyedDuringAHeldFrame)
     // Closed and deleted: the device and the core engine hold nothing, the
     // sequence's frame image included (only the HAL's deletion drops it).
     EXPECT_TRUE(DeviceLogged("SetHold "));
-    EXPECT_EQ(device_.LiveObjects(), 0);
-    EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0);
+    ExpectNothingLive();
 
     // Without a HAL nothing reaches the device.
     device_.ClearCallLog();
