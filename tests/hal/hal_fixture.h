@@ -13,8 +13,10 @@
 
 #include "config_key_sandbox.h"
 #include "core_engine_test_support.h"
+#include "convert/output_flags.h"
 #include "device_world.h"
 #include "hal/hal_convert.h"
+#include "hal/hal_frame.h"
 
 // {5F7E2A10-...} style ids that differ in their first word.
 inline GUID DeviceId(int n)
@@ -50,6 +52,19 @@ protected:
     int Configure(int width, int height, int* reopened = nullptr)
     {
         return Hal()->Configure(0, width, height, nullptr, nullptr, 1, reopened);
+    }
+
+    // One frame of 32-bit pixels with alpha (BGRA) through the HAL: the
+    // buffers, the conversion, the aux buffer zeroed, the commit.
+    void OutputFrame(const void* pixels, int width, int height, int aspectX, int aspectY)
+    {
+        CHalFrame frame;
+        ASSERT_EQ(frame.Get(Hal()), S_OK);
+        EXPECT_EQ(Hal()->OutputPixels(frame.video, pixels, width, height, aspectX, aspectY,
+                                      PixelOrderBgra | OutputHasAlpha, 32),
+                  S_OK);
+        frame.ZeroAux();
+        EXPECT_EQ(Hal()->Commit(), S_OK);
     }
 
     // One device (id n) with one output channel holding these modes.

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "convert/output_flags.h"
-#include "hal/hal_frame.h"
 #include "hal_fixture.h"
 #include "pixel_kernels.h"
 #include "test_card.h"
@@ -41,15 +39,7 @@ TEST_F(HalFrameTest, TestCardThroughTheHal)
 
         // The host's pixels with alpha; the converter clears it, so the key is 0.
         const std::vector<uint32_t> card = MakeTestCard(c.width, c.height, 3);
-        {
-            CHalFrame frame;
-            ASSERT_EQ(frame.Get(Hal()), S_OK);
-            EXPECT_EQ(Hal()->OutputPixels(frame.video, card.data(), c.width, c.height, c.aspectX,
-                                          c.aspectY, PixelOrderBgra | OutputHasAlpha, 32),
-                      S_OK);
-            frame.ZeroAux();
-            EXPECT_EQ(Hal()->Commit(), S_OK);
-        }
+        OutputFrame(card.data(), c.width, c.height, c.aspectX, c.aspectY);
 
         std::vector<uint32_t> opaque(card);
         for (uint32_t& p : opaque) p &= 0x00FFFFFF;
@@ -80,17 +70,8 @@ TEST_F(HalFrameTest, StartTellsTheConverterWhetherTheDeviceWasReopened)
     TestbedCoreEngine core(L"VrxCore.DLL");
     OneChannelDevice(0, {ModeDesc(720, 486, 648, 720), ModeDesc(720, 576, 768, 720, 25, 1)});
     const std::vector<uint32_t> card = MakeTestCard(720, 486, 0);
-    auto frame = [&] {
-        CHalFrame f;
-        ASSERT_EQ(f.Get(Hal()), S_OK);
-        ASSERT_EQ(Hal()->OutputPixels(f.video, card.data(), 720, 486, 648, 720,
-                                      PixelOrderBgra | OutputHasAlpha, 32),
-                  S_OK);
-        f.ZeroAux();
-        ASSERT_EQ(Hal()->Commit(), S_OK);
-    };
     ASSERT_EQ(Hal()->Start(0, 720, 486, nullptr, nullptr, 1), 1);
-    frame();
+    OutputFrame(card.data(), 720, 486, 648, 720);
     const LONG cached = core.LiveObjects(TestbedKindImage);
     EXPECT_GT(cached, 0);
     EXPECT_EQ(Hal()->Start(0, 720, 486, nullptr, nullptr, 1), 1);

@@ -8,8 +8,6 @@
 
 #include <string>
 
-#include "convert/output_flags.h"
-#include "hal/hal_frame.h"
 #include "hal/hal_globals.h"
 #include "hal_fixture.h"
 
@@ -94,14 +92,7 @@ TEST_F(SharedStateTest, OutputsAFrame)
 {
     ASSERT_EQ(Hal()->Start(0, 720, 486, nullptr, nullptr, 1), 1);
     const std::vector<DWORD> pixels(720 * 486, 0x00FF0000);
-    CHalFrame frame;
-    ASSERT_EQ(frame.Get(Hal()), S_OK);
-    EXPECT_EQ(Hal()->OutputPixels(frame.video, pixels.data(), 720, 486, 648, 720,
-                                  PixelOrderBgra | OutputHasAlpha, 32),
-              S_OK);
-    frame.ZeroAux();
-    EXPECT_EQ(Hal()->Commit(), S_OK);
-    frame.Release();
+    OutputFrame(pixels.data(), 720, 486, 648, 720);
     EXPECT_EQ(world_.Logged("Update").size(), 1u);
 }
 
