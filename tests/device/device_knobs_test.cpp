@@ -16,6 +16,18 @@ struct Outcome {
     ULONG fetched;  // Next only
 };
 
+// What a Next call did: its status, whether it handed out an item, the count.
+Outcome NextOutcome(const Fetched& f) { return Outcome{f.hr, f.item != nullptr, f.fetched}; }
+
+// What a call handed out through an out pointer that held garbage (1) before:
+// the call must have replaced the garbage; the object is released.
+template <class T>
+void ReleaseHandedOut(T* object)
+{
+    EXPECT_NE(object, reinterpret_cast<T*>(1)) << "out pointer left as it was";
+    if (object && object != reinterpret_cast<T*>(1)) object->Release();
+}
+
 class KnobTest : public DeviceTest {
 protected:
     // Makes `call` once, after reaching it by calls of other kinds.
@@ -36,7 +48,7 @@ protected:
         devices->Release();
         if (call == TestbedDeviceCallNextDevice) {
             if (f.item) f.item->Release();
-            return Outcome{f.hr, f.item != nullptr, f.fetched};
+            return NextOutcome(f);
         }
         IVrxDevice* item = reinterpret_cast<IVrxDevice*>(f.item);
         if (!item) return o;
@@ -88,8 +100,7 @@ protected:
             return ProbeControl(call, item);
         }
         o.effect = object != nullptr;
-        EXPECT_NE(object, reinterpret_cast<void*>(1)) << "out pointer left as it was";
-        if (object && object != reinterpret_cast<void*>(1)) static_cast<IUnknown*>(object)->Release();
+        ReleaseHandedOut(static_cast<IUnknown*>(object));
         return o;
     }
 
@@ -103,7 +114,7 @@ protected:
         items->Release();
         if (call == TestbedDeviceCallNextItem) {
             if (f.item) f.item->Release();
-            return Outcome{f.hr, f.item != nullptr, f.fetched};
+            return NextOutcome(f);
         }
         IVrxChannel* channel = reinterpret_cast<IVrxChannel*>(f.item);
         if (!channel) return o;
@@ -118,7 +129,7 @@ protected:
             EXPECT_NE(modes, reinterpret_cast<void*>(1));
             if (modes && call != TestbedDeviceCallEnumModes) {
                 f = NextBySlot(static_cast<IVrxEnum*>(modes));
-                o = Outcome{f.hr, f.item != nullptr, f.fetched};
+                o = NextOutcome(f);
                 if (call == TestbedDeviceCallGetFormat && f.item) {
                     void* format = reinterpret_cast<void*>(1);
                     o.hr = CallSlot<HRESULT>(f.item, kGetFormat, &format);
@@ -188,10 +199,8 @@ protected:
         default:
             ADD_FAILURE() << "no probe for call " << call;
         }
-        EXPECT_NE(video, reinterpret_cast<IVrxImage*>(1));
-        EXPECT_NE(aux, reinterpret_cast<IVrxBuffer*>(1));
-        if (video && video != reinterpret_cast<IVrxImage*>(1)) video->Release();
-        if (aux && aux != reinterpret_cast<IVrxBuffer*>(1)) aux->Release();
+        ReleaseHandedOut(video);
+        ReleaseHandedOut(aux);
         mode->Release();
         control->Release();
         return o;
