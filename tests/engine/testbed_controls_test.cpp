@@ -28,6 +28,20 @@ protected:
         EXPECT_EQ(core_.CreateFormat(TestbedFormat(width, height, fourcc, bitCount), &format), S_OK);
         return format;
     }
+    IVrxImage* Image(IVrxFormat* format)
+    {
+        IVrxImage* image = nullptr;
+        EXPECT_EQ(main_->CreateImage(format, 1, &image), S_OK);
+        return image;
+    }
+    IVrxVideoProcessor2* Processor()
+    {
+        IVrxVideoProcessor2* processor = nullptr;
+        EXPECT_EQ(main_->CreateObject("test", 1, nullptr, CLSID_VrxVideoProcessor2,
+                                      reinterpret_cast<void**>(&processor)),
+                  S_OK);
+        return processor;
+    }
 };
 
 TEST_F(TestbedControlsTest, AFailureCanWaitForItsCallAndLeaveGarbageBehind)
@@ -53,12 +67,9 @@ TEST_F(TestbedControlsTest, AFailureCanWaitForItsCallAndLeaveGarbageBehind)
 TEST_F(TestbedControlsTest, EveryChosenCallFailsWithTheChosenStatus)
 {
     IVrxFormat* format = Format(4, 2, kYuy2, 16);
-    IVrxImage* image = nullptr;
-    ASSERT_EQ(main_->CreateImage(format, 1, &image), S_OK);
-    IVrxVideoProcessor2* processor = nullptr;
-    ASSERT_EQ(main_->CreateObject("test", 1, nullptr, CLSID_VrxVideoProcessor2,
-                                  reinterpret_cast<void**>(&processor)),
-              S_OK);
+    IVrxImage* image = Image(format);
+    IVrxVideoProcessor2* processor = Processor();
+    ASSERT_TRUE(image && processor);
     const RECT rect = {0, 0, 4, 2};
     struct Case {
         TestbedCall call;
@@ -102,8 +113,8 @@ TEST_F(TestbedControlsTest, EveryChosenCallFailsWithTheChosenStatus)
 TEST_F(TestbedControlsTest, ImageDataCanBeMadeToFaultOnAccess)
 {
     IVrxFormat* format = Format(4, 2, kBgra, 32);
-    IVrxImage* image = nullptr;
-    ASSERT_EQ(main_->CreateImage(format, 1, &image), S_OK);
+    IVrxImage* image = Image(format);
+    ASSERT_NE(image, nullptr);
     core_.FailNext(TestbedCallImageData);
     BYTE* faulting = image->GetData();
     EXPECT_NE(faulting, image->GetData());
@@ -123,8 +134,8 @@ TEST_F(TestbedControlsTest, CoreImagesGetKeyPlanesOnlyWhenAskedAndOnlyInYuy2)
     } cases[] = {{false, yuy2, false}, {true, yuy2, true}, {true, bgra, false}};
     for (const auto& c : cases) {
         core_.SetKeyPlanes(c.on);
-        IVrxImage* image = nullptr;
-        ASSERT_EQ(main_->CreateImage(c.format, 1, &image), S_OK);
+        IVrxImage* image = Image(c.format);
+        ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->GetKeyData() != nullptr, c.key);
         image->Release();
     }
@@ -149,19 +160,16 @@ TEST_F(TestbedControlsTest, LogLinesCarryGeometryAndTheLogSaysWhenItOverflowed)
 {
     IVrxFormat* format = Format(4, 2, kYuy2, 16);
     format->SetRect(0, 1, 4, 2);
-    IVrxImage* image = nullptr;
-    ASSERT_EQ(main_->CreateImage(format, 1, &image), S_OK);
-    IVrxVideoProcessor2* processor = nullptr;
-    ASSERT_EQ(main_->CreateObject("test", 1, nullptr, CLSID_VrxVideoProcessor2,
-                                  reinterpret_cast<void**>(&processor)),
-              S_OK);
+    IVrxImage* image = Image(format);
+    IVrxVideoProcessor2* processor = Processor();
+    ASSERT_TRUE(image && processor);
     core_.ClearCallLog();
     const RECT rect = {0, 0, 4, 2};
     processor->Fill(0x80108010, 0, image);
     processor->Convert(image, image);
     processor->Blit(0, image, &rect, image);
-    IVrxImage* second = nullptr;
-    ASSERT_EQ(main_->CreateImage(format, 1, &second), S_OK);
+    IVrxImage* second = Image(format);
+    ASSERT_NE(second, nullptr);
     const std::vector<std::string> expected = {
         "Fill 80108010 0 | 4x2", "Convert | 4x2 -> 4x2", "Blit 0 {0,0,4,2} | 4x2 -> 4x2",
         "CreateImage 1 | 4x2 {0,1,4,2} YUY2 16"};
