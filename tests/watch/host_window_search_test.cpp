@@ -231,9 +231,14 @@ TEST_F(HostWindowSearch, WindowOfThreadThatAnswersNoMessageIsFoundWithoutWaiting
     HANDLE search = CreateThread(nullptr, 0, HookThread, nullptr, 0, nullptr);
     const DWORD waited = WaitForSingleObject(search, 5000);
     EXPECT_EQ(waited, WAIT_OBJECT_0) << "the search waited for the window's thread";
-    SetEvent(owner.release);
-    WaitForSingleObject(search, INFINITE);
+    if (waited != WAIT_OBJECT_0) {
+        SetEvent(owner.release);
+        WaitForSingleObject(search, INFINITE);
+    }
+    // Looked at while the window's thread still waits: once released it
+    // destroys the window, which takes our procedure off it again.
     EXPECT_TRUE(IsHooked(owner.window));
+    SetEvent(owner.release);
 
     WaitForSingleObject(thread, INFINITE);
     for (HANDLE h : {search, thread, owner.made, owner.release})

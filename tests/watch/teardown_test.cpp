@@ -48,6 +48,8 @@ struct AtRelease {
 } g_atRelease;
 HWND g_window = nullptr;
 DeviceWorld* g_device = nullptr;
+// Set when the host's procedure sees WM_DESTROY: the teardown has begun.
+const HANDLE g_destroyBegan = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 
 void DeleteHalCallback(int argument)
 {
@@ -63,9 +65,11 @@ void DeleteHalCallback(int argument)
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_DESTROY)
+    if (message == WM_DESTROY) {
         Event(WindowProcedure(window) == CHostWindowWatch::WndProc ? "host WM_DESTROY, hooked"
                                                                    : "host WM_DESTROY");
+        SetEvent(g_destroyBegan);
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -279,7 +283,11 @@ struct Releaser {
 DWORD WINAPI ReleaseLater(void* context)
 {
     Releaser* releaser = static_cast<Releaser*>(context);
-    Sleep(200);  // long enough for a teardown that does not wait to run past the frame
+    // Counted from the teardown's start, however late the window's thread
+    // gets to it: long enough for a teardown that does not wait to run past
+    // the frame.
+    WaitForSingleObject(g_destroyBegan, 10000);
+    Sleep(200);
     Event("frame released");
     releaser->device->ReleaseHeld(releaser->knob);
     return 0;
@@ -297,6 +305,7 @@ TEST_F(Teardown, DestroyWaitsForTheFrameInProgressAndALaterFrameFindsNoHal)
     FrameResult during;
     HANDLE frame = CreateThread(nullptr, 0, FrameThread, &during, 0, nullptr);
     ASSERT_TRUE(device.WaitHeld(hold, 5000));
+    ResetEvent(g_destroyBegan);
     Releaser releaser = {&device, hold};
     HANDLE release = CreateThread(nullptr, 0, ReleaseLater, &releaser, 0, nullptr);
 
