@@ -19,12 +19,24 @@ function(testbed_copy_beside target)
         if(NOT names)
             testbed_module_file_name(${module} names)
         endif()
+        # A module built in MSVC mode (add_msvc_module, defined before the
+        # call) is a custom target that names its file.
+        set(file "")
+        if(TARGET ${module})
+            get_target_property(file ${module} MSVC_MODULE_FILE)
+        endif()
+        if(file)
+            set(depends ${module} ${file})
+        else()
+            set(file $<TARGET_FILE:${module}>)
+            set(depends ${module})
+        endif()
         foreach(name IN LISTS names)
             set(copy "${A_DESTINATION}/${name}")
             add_custom_command(OUTPUT ${copy}
                 COMMAND ${CMAKE_COMMAND} -E make_directory ${A_DESTINATION}
-                COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${module}> ${copy}
-                DEPENDS ${module}
+                COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
+                DEPENDS ${depends}
                 VERBATIM)
             list(APPEND outputs ${copy})
         endforeach()
@@ -38,6 +50,15 @@ endfunction()
 # testbed_module_file_name(<target> <variable>): the file name the target
 # builds, from its PREFIX, OUTPUT_NAME and SUFFIX or the defaults for its kind.
 function(testbed_module_file_name module variable)
+    set(file "")
+    if(TARGET ${module})
+        get_target_property(file ${module} MSVC_MODULE_FILE)
+    endif()
+    if(file)
+        get_filename_component(name ${file} NAME)
+        set(${variable} "${name}" PARENT_SCOPE)
+        return()
+    endif()
     get_target_property(type ${module} TYPE)
     if(type STREQUAL "EXECUTABLE")
         set(prefix "")
