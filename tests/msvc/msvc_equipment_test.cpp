@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "pe_file.h"
+
 namespace {
 
 struct ProbeRow {
@@ -27,6 +31,19 @@ TEST(MsvcEquipmentTest, StaticObjectsLiveFromLoadToUnload)
     Export<void (*)(int*)>(probe, "ProbeCountDestroyed")(&destroyed);
     ASSERT_TRUE(FreeLibrary(probe));
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST(MsvcEquipmentTest, ModuleImportsOnlyTheSystemAndItsRuntime)
+{
+    PeFile file;
+    ASSERT_TRUE(file.Read(L"msvc_probe.dll"));
+    for (const PeImport& import : file.Imports()) {
+        EXPECT_TRUE(import.library == "KERNEL32.dll" || import.library == "msvcrt.dll")
+            << import.library << " " << import.name;
+    }
+    const std::vector<std::string> exports = file.ExportNames();
+    EXPECT_NE(std::find(exports.begin(), exports.end(), "ProbeCheckedCalls"), exports.end());
+    EXPECT_EQ(file.Headers().OptionalHeader.MajorSubsystemVersion, 5);
 }
 
 TEST(MsvcEquipmentTest, CheckedCallMeasuresWhatTheCalleePopped)
