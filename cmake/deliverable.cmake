@@ -14,13 +14,23 @@
 #     [SOURCES <adapter sources>...]
 #     [RC <further resource scripts>...]
 #     [HOST_LIBRARIES <targets>...]            host SDK libraries it imports
+#     [HOST_IMPORTS <.def files>...]           the host's libraries as import
+#                                              libraries made from .def files
+#     [TEST_HOST_LIBRARIES <targets>...]       the testbed's stand-ins for them
 #     [DEFINITIONS <compile definitions>...])
+#
+# HOST_IMPORTS: each .def names one host library (LIBRARY line) and the
+# functions taken from it, in dlltool's rename form where the host's export
+# name is decorated ("PlainName == ?Decorated@@Name"); dlltool makes the
+# import library the file links. TEST_HOST_LIBRARIES are never linked: they
+# are the modules the tests put beside the file so that it loads.
 #
 # An adapter plugs in by adding its sources, resource scripts, host libraries
 # and the names its .def exports to its own adapters/<host>/CMakeLists.txt
 # call. Nothing but the .def is exported (an empty EXPORTS list exports
 # nothing). The tests of tests/watch load every file listed here; a file's
-# HOST_LIBRARIES are put beside the test so that it loads.
+# HOST_LIBRARIES and TEST_HOST_LIBRARIES are put beside the test so that it
+# loads.
 
 set(DELIVERABLE_DIR ${CMAKE_BINARY_DIR}/dist)
 set(DELIVERABLE_VERSION_RC_IN ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
@@ -45,7 +55,8 @@ endfunction()
 function(add_deliverable target)
     cmake_parse_arguments(D ""
         "OUTPUT_NAME;SUFFIX;ENGINE;DEF;DESCRIPTION;COMPANY;FILE_VERSION;PRODUCT_VERSION"
-        "HOST_NAMES;SOURCES;RC;HOST_LIBRARIES;DEFINITIONS" ${ARGN})
+        "HOST_NAMES;SOURCES;RC;HOST_LIBRARIES;HOST_IMPORTS;TEST_HOST_LIBRARIES;DEFINITIONS"
+        ${ARGN})
     foreach(required OUTPUT_NAME SUFFIX ENGINE DEF DESCRIPTION HOST_NAMES)
         if(NOT D_${required})
             message(FATAL_ERROR "add_deliverable(${target}): ${required} missing")
@@ -88,18 +99,42 @@ ${entries}    nullptr,
 };
 " @ONLY)
 
+    # Import libraries of the host's libraries, from the .def files.
+    set(import_libraries)
+    foreach(def IN LISTS D_HOST_IMPORTS)
+        if(NOT CMAKE_DLLTOOL)
+            message(FATAL_ERROR "add_deliverable(${target}): HOST_IMPORTS needs dlltool")
+        endif()
+        get_filename_component(def ${def} ABSOLUTE)
+        get_filename_component(stem ${def} NAME_WE)
+        set(library ${gen}/lib${stem}.a)
+        add_custom_command(OUTPUT ${library}
+            COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --output-lib ${library}
+            DEPENDS ${def}
+            COMMENT "dlltool ${target}: ${stem}"
+            VERBATIM)
+        list(APPEND import_libraries ${library})
+    endforeach()
+
     add_library(${target} MODULE
         ${PROJECT_SOURCE_DIR}/engine/watch/dll_main.cpp
         ${gen}/host_window_names.cpp
         ${gen}/version.rc
         ${D_SOURCES} ${D_RC} ${D_DEF})
-    target_link_libraries(${target} PRIVATE ${D_ENGINE} kernels ${D_HOST_LIBRARIES})
+    target_link_libraries(${target} PRIVATE ${D_ENGINE} kernels ${D_HOST_LIBRARIES}
+        ${import_libraries})
+    if(import_libraries)
+        add_custom_target(${target}_host_imports DEPENDS ${import_libraries})
+        add_dependencies(${target} ${target}_host_imports)
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${import_libraries})
+    endif()
     target_compile_definitions(${target} PRIVATE ${D_DEFINITIONS})
     # Without this, ld exports every global symbol when the .def lists none.
     target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
+    set(beside ${D_HOST_LIBRARIES} ${D_TEST_HOST_LIBRARIES})
     set_target_properties(${target} PROPERTIES
         PREFIX "" OUTPUT_NAME "${D_OUTPUT_NAME}" SUFFIX "${D_SUFFIX}"
         LIBRARY_OUTPUT_DIRECTORY ${DELIVERABLE_DIR}
-        DELIVERABLE_HOST_LIBRARIES "${D_HOST_LIBRARIES}")
+        DELIVERABLE_HOST_LIBRARIES "${beside}")
     set_property(GLOBAL APPEND PROPERTY DELIVERABLES ${target})
 endfunction()

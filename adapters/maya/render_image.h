@@ -4,8 +4,6 @@
 // 120 (B, G, R, A bytes, rows back to back, bottom row first).
 #pragma once
 
-class MRenderData;
-
 struct RenderImage {
     int width;
     int height;
@@ -14,4 +12,4 @@ struct RenderImage {
 
 // false for a kind other than 1, and for a size the converter cannot take: a
 // zero side, or a pixel block whose byte count does not fit in an int.
-bool ReadRenderImage(const MRenderData& data, RenderImage* image);
+bool ReadRenderImage(const void* record, RenderImage* image);

@@ -20,13 +20,6 @@ constexpr DWORD kHostPixelFlags = 0x2D;
 
 CSneekRender g_sneekRender;
 
-void* CSneekRender::deletingDestructor(unsigned int flags)
-{
-    this->~CSneekRender();  // ends in the base's destructor
-    if (flags & 1) ::operator delete(this);
-    return this;
-}
-
 int CSneekRender::CreateHal()
 {
     CFrameGuard frame;  // g_hal is shared with the watch's teardown
@@ -40,11 +33,11 @@ int CSneekRender::CreateHal()
     return 1;
 }
 
-bool CSneekRender::renderCallback(const MRenderData& data)
+bool CSneekRender::renderCallback(const void* record)
 {
     if (!IsMayaExecutable()) return false;
     RenderImage image;
-    if (!ReadRenderImage(data, &image)) return false;
+    if (!ReadRenderImage(record, &image)) return false;
 
     // Held to the end: the watch's teardown waits for this frame, and a
     // second render thread of this process waits before it configures.
@@ -80,4 +73,4 @@ bool CSneekRender::renderCallback(const MRenderData& data)
     return result;
 }
 
-bool CSneekRender::postProcessCallback(const MRenderData&) { return true; }
+bool CSneekRender::postProcessCallback(const void*) { return true; }

@@ -74,9 +74,9 @@ TEST(RenderRecord, KindAndSizeDecideBeforeAnythingElse)
     };
     int pixel = 0;
     for (const auto& c : cases) {
-        const MRenderData data = MakeRenderData(c.kind, c.width, c.height, &pixel);
+        const MayaRenderRecord data = MakeRenderData(c.kind, c.width, c.height, &pixel);
         RenderImage image = {-1, -1, nullptr};
-        EXPECT_EQ(ReadRenderImage(data, &image), c.shown)
+        EXPECT_EQ(ReadRenderImage(&data, &image), c.shown)
             << c.kind << " " << c.width << "x" << c.height;
         if (c.shown) {
             EXPECT_EQ(image.width, c.width);

@@ -1,15 +1,17 @@
 // The three built plug-in files, read back from disk: exports, the
-// MApiVersion bytes, the render lock's section, the host libraries imported.
+// MApiVersion bytes, the render lock's section, and what they import from
+// Maya: exactly the decorated names of the host calls, each found among the
+// exports of that version's libraries as built for the testbed.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "pe_file.h"
 
 namespace {
 
@@ -24,100 +26,85 @@ const PluginFile kFiles[] = {
     {"QuorvexVideoOut2008.mll", "200800"},
 };
 
-// A PE file in memory, addressed by RVA through its section table.
-class PeFile {
-public:
-    explicit PeFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool ok() const { return bytes_.size() > 0x400; }
-    const IMAGE_NT_HEADERS32* nt() const
-    {
-        auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes_.data());
-        return reinterpret_cast<const IMAGE_NT_HEADERS32*>(bytes_.data() + dos->e_lfanew);
-    }
-    std::vector<IMAGE_SECTION_HEADER> Sections() const
-    {
-        const IMAGE_SECTION_HEADER* first = IMAGE_FIRST_SECTION(nt());
-        return std::vector<IMAGE_SECTION_HEADER>(first, first + nt()->FileHeader.NumberOfSections);
-    }
-    const char* At(DWORD rva) const
-    {
-        for (const auto& s : Sections())
-            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.SizeOfRawData)
-                return bytes_.data() + s.PointerToRawData + (rva - s.VirtualAddress);
-        return nullptr;
-    }
-    const char* Raw(const IMAGE_SECTION_HEADER& s) const { return bytes_.data() + s.PointerToRawData; }
-    const IMAGE_DATA_DIRECTORY& Directory(int index) const
-    {
-        return nt()->OptionalHeader.DataDirectory[index];
-    }
-
-private:
-    std::vector<char> bytes_;
+// Library (as the file names it) and decorated name of every host call.
+const std::set<std::pair<std::string, std::string>> kMayaImports = {
+    {"FOUNDATION.dll", "??1MObject@@QAE@XZ"},
+    {"OpenMaya.dll", "??0MStatus@@QAE@W4MStatusCode@0@@Z"},
+    {"OpenMaya.dll", "??0MFnPlugin@@QAE@AAVMObject@@PBD11PAVMStatus@@@Z"},
+    {"OpenMaya.dll", "??1MFnPlugin@@UAE@XZ"},
+    {"OpenMayaRender.dll", "??0MRenderCallback@@QAE@XZ"},
+    {"OpenMayaRender.dll", "??1MRenderCallback@@UAE@XZ"},
+    {"OpenMayaRender.dll", "?addCallback@MRenderCallback@@SAXPAV1@H@Z"},
+    {"OpenMayaRender.dll", "?removeCallback@MRenderCallback@@SAXPAV1@@Z"},
+    {"OpenMayaRender.dll",
+     "?shadowCastCallback@MRenderCallback@@UAE_NABVMRenderShadowData@@@Z"},
 };
 
-std::string DistPath(const char* name) { return std::string(MAYA_DIST_DIR) + "/" + name; }
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-class PluginFiles : public testing::TestWithParam<PluginFile> {};
+std::wstring DistPath(const char* name) { return Wide(std::string(MAYA_DIST_DIR) + "/" + name); }
+
+bool IsMayaLibrary(const std::string& library)
+{
+    std::string lower(library);
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    return lower == "foundation.dll" || lower == "openmaya.dll" || lower == "openmayarender.dll";
+}
+
+class PluginFiles : public testing::TestWithParam<PluginFile> {
+protected:
+    void SetUp() override { ASSERT_TRUE(pe_.Read(DistPath(GetParam().name))); }
+    PeFile pe_;
+};
 
 TEST_P(PluginFiles, ExportExactlyTheHostsThreeNames)
 {
-    PeFile pe(DistPath(GetParam().name));
-    ASSERT_TRUE(pe.ok());
-    auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(
-        pe.At(pe.Directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress));
-    ASSERT_NE(exports, nullptr);
-    EXPECT_EQ(exports->NumberOfFunctions, 3u);
-    auto* names = reinterpret_cast<const DWORD*>(pe.At(exports->AddressOfNames));
-    auto* ordinals = reinterpret_cast<const WORD*>(pe.At(exports->AddressOfNameOrdinals));
-    auto* functions = reinterpret_cast<const DWORD*>(pe.At(exports->AddressOfFunctions));
-    std::vector<std::string> found;
-    const char* apiVersion = nullptr;
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
-        found.emplace_back(pe.At(names[i]));
-        if (found.back() == "MApiVersion") apiVersion = pe.At(functions[ordinals[i]]);
-    }
-    EXPECT_EQ(found, (std::vector<std::string>{"MApiVersion", "initializePlugin",
+    std::vector<std::string> names = pe_.ExportNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"MApiVersion", "initializePlugin",
                                                "uninitializePlugin"}));
+    EXPECT_EQ(pe_.ExportedFunctionCount(), 3u);
     // The data itself: the text and its terminator.
-    ASSERT_NE(apiVersion, nullptr);
-    const std::string expected = GetParam().apiVersion;
-    EXPECT_EQ(std::string(apiVersion, expected.size() + 1), expected + '\0');
+    const std::string expected = std::string(GetParam().apiVersion) + '\0';
+    const std::vector<BYTE> text =
+        pe_.Bytes(pe_.ExportRva("MApiVersion"), static_cast<DWORD>(expected.size()));
+    EXPECT_EQ(std::string(text.begin(), text.end()), expected);
 }
 
 TEST_P(PluginFiles, RenderLockIsOneZeroByteAloneInASharedSection)
 {
-    PeFile pe(DistPath(GetParam().name));
-    ASSERT_TRUE(pe.ok());
-    int count = 0;
-    for (const auto& s : pe.Sections()) {
-        if (std::memcmp(s.Name, ".shared\0", 8) != 0) continue;
-        ++count;
-        EXPECT_EQ(s.Characteristics, 0xD0000040u);
-        EXPECT_EQ(s.Misc.VirtualSize, 1u);
-        ASSERT_GE(s.SizeOfRawData, 1u);
-        EXPECT_EQ(pe.Raw(s)[0], 0);
-    }
-    EXPECT_EQ(count, 1);
+    const IMAGE_SECTION_HEADER* shared = pe_.Section(".shared");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->Characteristics, 0xD0000040u);
+    EXPECT_EQ(shared->Misc.VirtualSize, 1u);
+    EXPECT_EQ(pe_.Bytes(shared->VirtualAddress, 1), std::vector<BYTE>{0});
 }
 
-// The by-value MObject is destroyed by its caller in this compiler's ABI, so
-// nothing of Foundation.dll is called and it is not imported.
-TEST_P(PluginFiles, ImportTheHostLibraries)
+// Exactly the host calls, under the names Maya's libraries export; no name
+// of this compiler's own scheme anywhere.
+TEST_P(PluginFiles, ImportTheHostCallsByTheirDecoratedNames)
 {
-    PeFile pe(DistPath(GetParam().name));
-    ASSERT_TRUE(pe.ok());
-    auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
-        pe.At(pe.Directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress));
-    ASSERT_NE(import, nullptr);
-    std::vector<std::string> libraries;
-    for (; import->Name; ++import) libraries.emplace_back(pe.At(import->Name));
-    for (const char* host : {"OpenMaya.dll", "OpenMayaRender.dll"})
-        EXPECT_NE(std::find(libraries.begin(), libraries.end(), host), libraries.end()) << host;
+    std::set<std::pair<std::string, std::string>> maya;
+    for (const PeImport& import : pe_.Imports()) {
+        EXPECT_NE(import.name.compare(0, 2, "_Z"), 0) << import.library << " " << import.name;
+        if (IsMayaLibrary(import.library)) maya.insert({import.library, import.name});
+    }
+    EXPECT_EQ(maya, kMayaImports);
+}
+
+// The same names among the exports of the version's libraries as built for
+// the testbed, which are compiled as the host's are.
+TEST_P(PluginFiles, HostLibrariesOfItsVersionExportEveryImport)
+{
+    for (const auto& import : kMayaImports) {
+        PeFile library;
+        const std::string path =
+            std::string(MAYA_TESTBED_DIR) + "/" + GetParam().apiVersion + "/" + import.first;
+        ASSERT_TRUE(library.Read(Wide(path))) << path;
+        const std::vector<std::string> exports = library.ExportNames();
+        EXPECT_NE(std::find(exports.begin(), exports.end(), import.second), exports.end())
+            << import.first << " " << import.second;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PluginFiles, testing::ValuesIn(kFiles),

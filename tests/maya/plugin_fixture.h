@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "maya_host.h"
-#include "slot_call.h"
+#include "maya_plugin_calls.h"
 #include "testbed_core_engine.h"
 #include "testbed_device.h"
 #include "test_image.h"
@@ -92,9 +92,26 @@ inline void ExpectNothingLive(const TestbedDevice& device)
 // A rendered image and the record that describes it.
 struct Rendered {
     Rendered(int width, int height, int kind = 1)
-        : pixels(MakeTestImage(width, height)), data(MakeRenderData(kind, width, height, pixels.data()))
+        : width(width), height(height), pixels(MakeTestImage(width, height)),
+          data(MakeRenderData(kind, width, height, pixels.data()))
     {
     }
+    int width;
+    int height;
     std::vector<uint32_t> pixels;
-    MRenderData data;
+    MayaRenderRecord data;
 };
+
+// A slot of a host interface object called by the host side built as the
+// host is, with the stack checked.
+inline TestbedMayaSlotCall CallSlot(void* object, int slot, std::vector<unsigned int> words = {})
+{
+    TestbedMayaSlotCall call = {};
+    TestbedMayaCallSlot(object, slot, words.data(), static_cast<int>(words.size()), &call);
+    return call;
+}
+
+inline unsigned int Word(const void* pointer)
+{
+    return static_cast<unsigned int>(reinterpret_cast<UINT_PTR>(pointer));
+}

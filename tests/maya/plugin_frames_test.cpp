@@ -16,7 +16,7 @@ struct ExpectedFrame {
 
 ExpectedFrame Expect(const Rendered& image)
 {
-    const int w = image.data.width, h = image.data.height;
+    const int w = image.width, h = image.height;
     std::vector<uint32_t> topDown(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -61,7 +61,7 @@ protected:
     }
 
     // The one callback's answers to an image, with the stack checked.
-    static bool Render(const MRenderData& data)
+    static bool Render(const MayaRenderRecord& data)
     {
         const auto results = host_->Render(data);
         EXPECT_EQ(results.size(), 1u);
@@ -77,8 +77,8 @@ protected:
         ASSERT_GE(index, 0);
         TestbedDeviceSnapshot shot = {};
         ASSERT_EQ(device_->Snapshot(index, &shot), S_OK);
-        ASSERT_EQ(shot.width, image.data.width);
-        ASSERT_EQ(shot.height, image.data.height);
+        ASSERT_EQ(shot.width, image.width);
+        ASSERT_EQ(shot.height, image.height);
         const ExpectedFrame expected = Expect(image);
         EXPECT_TRUE(device_->SnapshotBytes(index, 0) == expected.picture) << "picture bytes";
         EXPECT_TRUE(device_->SnapshotBytes(index, 1) == expected.key) << "key plane bytes";
@@ -154,7 +154,7 @@ TEST_F(Frames, RefusedImagesTouchNoDevice)
                           {1, 64, 0},  {1, 65535, 65535}};
     uint32_t pixel = 0;
     for (const Case& c : cases) {
-        const MRenderData data = MakeRenderData(c.kind, c.width, c.height, &pixel);
+        const MayaRenderRecord data = MakeRenderData(c.kind, c.width, c.height, &pixel);
         EXPECT_FALSE(Render(data)) << c.kind << " " << c.width << "x" << c.height;
     }
     EXPECT_TRUE(device_->CallLog().empty());
@@ -166,7 +166,7 @@ TEST_F(Frames, FailedConversionCommitsNothingAndFreesTheLock)
     ASSERT_TRUE(Render(image.data));
     const int snapshots = device_->SnapshotCount();
     device_->ClearCallLog();
-    const MRenderData noPixels = MakeRenderData(1, 64, 48, nullptr);
+    const MayaRenderRecord noPixels = MakeRenderData(1, 64, 48, nullptr);
     EXPECT_FALSE(Render(noPixels));
     const auto log = device_->CallLog();
     EXPECT_TRUE(LoggedPrefix(log, "GetVideoBuffer"));
@@ -199,26 +199,6 @@ TEST_F(Frames, ImageAfterDeactivationSwitchesOutputOnAgain)
     EXPECT_EQ(device_->OutputState().running, 1);
     ExpectCommitted(image);
     host_->ActivateApp(true);
-}
-
-// The host's slots: 1 is the base's shadowCastCallback, 3 answers true.
-TEST_F(Frames, CallbackSlotsSitWhereTheHostCallsThem)
-{
-    void* callback = MayaHost::Callbacks().at(0);
-    MayaHost::ClearLog();
-    int shadowData[32] = {};
-    const SlotCall shadow = CallMemberSlot(callback, 1, {Arg(shadowData)});
-    EXPECT_EQ(shadow.stackMoved, 0);
-    char line[64];
-    snprintf(line, sizeof line, "shadowCastCallback %p", callback);
-    EXPECT_EQ(MayaHost::Log(), std::vector<std::string>{line});
-    const MRenderData refused = MakeRenderData(0, 64, 48, nullptr);
-    const SlotCall render = CallMemberSlot(callback, 2, {Arg(&refused)});
-    const SlotCall post = CallMemberSlot(callback, 3, {Arg(&refused)});
-    EXPECT_EQ(render.stackMoved, 0);
-    EXPECT_EQ(render.eax & 0xFF, 0u);
-    EXPECT_EQ(post.stackMoved, 0);
-    EXPECT_EQ(post.eax & 0xFF, 1u);
 }
 
 }  // namespace

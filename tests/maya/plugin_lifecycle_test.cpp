@@ -61,16 +61,7 @@ TEST(Lifecycle, OneHalAcrossInitialisingTwiceAndReloading)
         EXPECT_EQ(CountPrefix(device.CallLog(), "CreateInstance"), 0);
         EXPECT_EQ(CountPrefix(device.CallLog(), "Attach"), 0);
         EXPECT_EQ(CountPrefix(device.CallLog(), "SubmitVideoBuffer"), 1);
-
-        // Slot 0, the deleting destructor without the free bit, ends in the
-        // base's destructor; the object is not registered any more afterwards.
         ASSERT_EQ(host.Uninitialize(5), 0);
-        MayaHost::ClearLog();
-        const SlotCall destroyed = CallMemberSlot(callback, 0, {0});
-        EXPECT_EQ(destroyed.stackMoved, 0);
-        char dtor[64];
-        snprintf(dtor, sizeof dtor, "~MRenderCallback %p", callback);
-        EXPECT_EQ(MayaHost::Log(), std::vector<std::string>{dtor});
     }  // the window goes: the watch closes the HAL and the plug-in deletes it
     ExpectNothingLive(device);
 }

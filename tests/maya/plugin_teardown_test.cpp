@@ -6,7 +6,7 @@
 namespace {
 
 struct RenderThread {
-    RenderThread(MayaHost& host, const MRenderData& data) : host(host), data(data)
+    RenderThread(MayaHost& host, const MayaRenderRecord& data) : host(host), data(data)
     {
         thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
     }
@@ -20,7 +20,7 @@ struct RenderThread {
         return 0;
     }
     MayaHost& host;
-    const MRenderData& data;
+    const MayaRenderRecord& data;
     HANDLE thread;
     bool result = false;
 };

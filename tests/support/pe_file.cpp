@@ -95,16 +95,53 @@ std::vector<PeImport> PeFile::Imports() const
     return imports;
 }
 
+const IMAGE_EXPORT_DIRECTORY* PeFile::ExportDirectory() const
+{
+    const IMAGE_DATA_DIRECTORY& entry =
+        Headers().OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (!entry.VirtualAddress) return nullptr;
+    return reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(At(entry.VirtualAddress));
+}
+
 std::vector<std::string> PeFile::ExportNames() const
 {
     std::vector<std::string> names;
-    const IMAGE_DATA_DIRECTORY& entry =
-        Headers().OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    const auto* directory = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(At(entry.VirtualAddress));
-    if (!entry.VirtualAddress || !directory) return names;
+    const IMAGE_EXPORT_DIRECTORY* directory = ExportDirectory();
+    if (!directory) return names;
     for (DWORD i = 0; i < directory->NumberOfNames; ++i) {
         const auto* rva = reinterpret_cast<const DWORD*>(At(directory->AddressOfNames + i * 4));
         if (rva) names.push_back(TextAt(*rva));
     }
     return names;
+}
+
+DWORD PeFile::ExportedFunctionCount() const
+{
+    const IMAGE_EXPORT_DIRECTORY* directory = ExportDirectory();
+    return directory ? directory->NumberOfFunctions : 0;
+}
+
+DWORD PeFile::ExportRva(const std::string& name) const
+{
+    const IMAGE_EXPORT_DIRECTORY* directory = ExportDirectory();
+    if (!directory) return 0;
+    for (DWORD i = 0; i < directory->NumberOfNames; ++i) {
+        const auto* nameRva = reinterpret_cast<const DWORD*>(At(directory->AddressOfNames + i * 4));
+        if (!nameRva || TextAt(*nameRva) != name) continue;
+        const auto* ordinal =
+            reinterpret_cast<const WORD*>(At(directory->AddressOfNameOrdinals + i * 2));
+        const auto* function =
+            ordinal ? reinterpret_cast<const DWORD*>(At(directory->AddressOfFunctions + *ordinal * 4))
+                    : nullptr;
+        return function ? *function : 0;
+    }
+    return 0;
+}
+
+std::vector<BYTE> PeFile::Bytes(DWORD rva, DWORD size) const
+{
+    const BYTE* first = At(rva);
+    const BYTE* last = size ? At(rva + size - 1) : first;
+    if (!first || !last || last - first != static_cast<ptrdiff_t>(size ? size - 1 : 0)) return {};
+    return std::vector<BYTE>(first, first + size);
 }

@@ -24,10 +24,18 @@ public:
     const IMAGE_SECTION_HEADER* Section(const char* name) const;
     std::vector<PeImport> Imports() const;
     std::vector<std::string> ExportNames() const;
+    // Entries of the export address table, named or not.
+    DWORD ExportedFunctionCount() const;
+    // The address a named export points at, 0 when there is none.
+    DWORD ExportRva(const std::string& name) const;
+    // `size` bytes of the file at a relative virtual address; empty when they
+    // do not all lie in one section's data.
+    std::vector<BYTE> Bytes(DWORD rva, DWORD size) const;
 
 private:
     // The file bytes at a relative virtual address, or NULL outside every section.
     const BYTE* At(DWORD rva) const;
+    const IMAGE_EXPORT_DIRECTORY* ExportDirectory() const;
     std::string TextAt(DWORD rva) const;
 
     std::vector<BYTE> bytes_;

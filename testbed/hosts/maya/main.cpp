@@ -81,7 +81,7 @@ int main(int argc, char** argv)
             const int height = std::atoi(next());
             const int kind = std::atoi(next());
             auto pixels = MakeTestImage(width, height);
-            const MRenderData data = MakeRenderData(kind, width, height, pixels.data());
+            const MayaRenderRecord data = MakeRenderData(kind, width, height, pixels.data());
             std::string line = "render";
             for (const auto& r : host.Render(data))
                 line += " " + std::to_string(r.render) + std::to_string(r.postProcess) +

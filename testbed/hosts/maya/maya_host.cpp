@@ -1,15 +1,10 @@
 #include "maya_host.h"
 
-#include "maya/MObject.h"
-#include "maya/MStatus.h"
-#include "slot_call.h"
 #include "testbed_maya_control.h"
 
 namespace {
 
 constexpr char kWindowClass[] = "TestbedHostMainWindow";
-
-using PluginEntry = MStatus (*)(MObject);
 
 template <class Fn>
 Fn LibraryEntry(const wchar_t* library, const char* name)
@@ -31,9 +26,16 @@ bool MayaHost::CreateMainWindow(const char* title)
     return window_->hwnd() != nullptr;
 }
 
-void MayaHost::ActivateApp(bool active)
+bool MayaHost::ActivateApp(bool active, DWORD timeoutMs)
 {
-    if (window()) SendMessageA(window(), WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    if (!window()) return true;
+    if (timeoutMs == INFINITE) {
+        SendMessageA(window(), WM_ACTIVATEAPP, active ? 1 : 0, 0);
+        return true;
+    }
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window(), WM_ACTIVATEAPP, active ? 1 : 0, 0, SMTO_NORMAL, timeoutMs,
+                               &result) != 0;
 }
 
 void MayaHost::BeginDestroyMainWindow()
@@ -76,36 +78,35 @@ std::string MayaHost::ApiVersion() const
     return text ? std::string(text) : std::string();
 }
 
-int MayaHost::Initialize(int objectId)
+int MayaHost::CallEntry(const char* name, int objectId)
 {
-    auto entry = plugin_ ? reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(GetProcAddress(plugin_, "initializePlugin")))
-                         : nullptr;
+    const void* entry = plugin_ ? reinterpret_cast<const void*>(GetProcAddress(plugin_, name)) : nullptr;
     if (!entry) return -1;
-    MObject object;
-    object.testbedSetId(objectId);
-    return entry(object).statusCode();
+    TestbedMayaCallEntry(entry, objectId, &lastEntryCall_);
+    return KeptConvention(lastEntryCall_) ? lastEntryCall_.status[0] : -2;
 }
 
-int MayaHost::Uninitialize(int objectId)
+int MayaHost::Initialize(int objectId) { return CallEntry("initializePlugin", objectId); }
+
+int MayaHost::Uninitialize(int objectId) { return CallEntry("uninitializePlugin", objectId); }
+
+bool MayaHost::KeptConvention(const TestbedMayaEntryCall& call)
 {
-    auto entry = plugin_ ? reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(
-                               GetProcAddress(plugin_, "uninitializePlugin")))
-                         : nullptr;
-    if (!entry) return -1;
-    MObject object;
-    object.testbedSetId(objectId);
-    return entry(object).statusCode();
+    // The testbed's MStatus constructor: code, no internal code, success flag.
+    const bool statusMade = call.status[1] == 0xFF && call.status[2] == (call.status[0] == 0 ? 1 : 0);
+    return statusMade && call.status[3] == TESTBED_MAYA_RESULT_FILL && call.returnedResultSlot &&
+           call.stackError == 0 && !call.copyStillAlive && call.objectFaults == 0 &&
+           call.functionSetOnCopy;
 }
 
-std::vector<MayaHost::CallbackResult> MayaHost::Render(const MRenderData& data)
+std::vector<MayaHost::CallbackResult> MayaHost::Render(const MayaRenderRecord& data)
 {
+    std::vector<TestbedMayaCallbackAnswer> answers(16);
+    const int count = TestbedMayaRender(&data, answers.data(), static_cast<int>(answers.size()));
     std::vector<CallbackResult> results;
-    for (void* callback : Callbacks()) {
-        const SlotCall render = CallMemberSlot(callback, 2, {Arg(&data)});
-        const SlotCall post = CallMemberSlot(callback, 3, {Arg(&data)});
-        results.push_back({(render.eax & 0xFF) != 0, (post.eax & 0xFF) != 0,
-                           render.stackMoved == 0 && post.stackMoved == 0});
-    }
+    for (int i = 0; i < count && i < static_cast<int>(answers.size()); ++i)
+        results.push_back({answers[i].render != 0, answers[i].postProcess != 0,
+                           answers[i].stackKept != 0});
     return results;
 }
 
@@ -140,6 +141,20 @@ std::vector<void*> MayaHost::Callbacks()
     for (int i = 0; i < n; ++i)
         if (void* callback = at(i)) callbacks.push_back(callback);
     return callbacks;
+}
+
+bool MayaHost::CallbackIntact(const void* callback)
+{
+    auto intact = LibraryEntry<TestbedMayaCallbackIntactFn>(L"OpenMayaRender.dll",
+                                                            "TestbedMayaCallbackIntact");
+    return intact && intact(callback) != 0;
+}
+
+int MayaHost::CallbackFaults()
+{
+    auto faults = LibraryEntry<TestbedMayaCallbackFaultsFn>(L"OpenMayaRender.dll",
+                                                           "TestbedMayaCallbackFaults");
+    return faults ? faults() : -1;
 }
 
 std::string MayaHost::LibraryApiVersion()

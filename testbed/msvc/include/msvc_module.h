@@ -24,6 +24,7 @@ int __cdecl _snprintf(char* buffer, size_t size, const char* format, ...);
 int __cdecl _vsnprintf(char* buffer, size_t size, const char* format, va_list args);
 void* __cdecl malloc(size_t size);
 void __cdecl free(void* block);
+intptr_t __cdecl _get_heap_handle(void);  // the heap malloc and free use
 
 // kernel32.dll / user32.dll (only what the host side uses)
 typedef void* MsvcHandle;
@@ -37,6 +38,7 @@ __declspec(dllimport) MsvcHandle __stdcall GetModuleHandleA(const char* name);
 __declspec(dllimport) void* __stdcall GetProcAddress(MsvcHandle module, const char* name);
 __declspec(dllimport) long __stdcall InterlockedIncrement(volatile long* value);
 __declspec(dllimport) long __stdcall InterlockedDecrement(volatile long* value);
+__declspec(dllimport) int __stdcall HeapValidate(MsvcHandle heap, unsigned long flags, const void* block);
 
 }  // extern "C"
 

@@ -1,10 +1,7 @@
 // Foundation.dll of the testbed's Maya: MObject and the testbed log.
-#include <windows.h>
-
-#include <cstdio>
-#include <cstring>
-
+#include "live_objects.h"
 #include "maya/MObject.h"
+#include "msvc_module.h"
 #include "testbed_maya_control.h"
 
 #ifndef TESTBED_MAYA_API_VERSION
@@ -16,15 +13,25 @@ namespace {
 // A fixed log: nothing is allocated on behalf of another module.
 constexpr int kLogCapacity = 1024;
 constexpr int kLogLineSize = 160;
-char g_log[kLogCapacity][kLogLineSize];
-int g_logCount;
-SRWLOCK g_logLock = SRWLOCK_INIT;
+
+struct Log {
+    Log() { InitializeCriticalSection(&lock); }
+    MsvcCriticalSection lock;
+    char lines[kLogCapacity][kLogLineSize];
+    int count = 0;
+};
+
+Log g_log;
+LiveObjects g_objects;
 
 }  // namespace
 
-MObject::MObject() : ptr_(nullptr), id_(0) {}
-MObject::MObject(const MObject& other) : ptr_(other.ptr_), id_(other.id_) {}
-MObject::~MObject() {}
+MObject::MObject() : ptr_(nullptr), id_(0) { g_objects.Add(this); }
+
+MObject::MObject(const MObject& other) : ptr_(other.ptr_), id_(other.id_) { g_objects.Add(this); }
+
+MObject::~MObject() { g_objects.Remove(this); }
+
 MObject& MObject::operator=(const MObject& other)
 {
     ptr_ = other.ptr_;
@@ -38,39 +45,36 @@ __declspec(dllexport) const char* TestbedMayaApiVersion(void) { return TESTBED_M
 
 __declspec(dllexport) void TestbedMayaLog(const char* line)
 {
-    AcquireSRWLockExclusive(&g_logLock);
-    if (g_logCount < kLogCapacity) {
-        lstrcpynA(g_log[g_logCount], line, kLogLineSize);
-        ++g_logCount;
-    }
-    ReleaseSRWLockExclusive(&g_logLock);
+    MsvcLock hold(g_log.lock);
+    if (g_log.count == kLogCapacity) return;
+    char* entry = g_log.lines[g_log.count++];
+    strncpy(entry, line, kLogLineSize - 1);
+    entry[kLogLineSize - 1] = '\0';
 }
 
 __declspec(dllexport) int TestbedMayaLogCount(void)
 {
-    AcquireSRWLockShared(&g_logLock);
-    const int n = g_logCount;
-    ReleaseSRWLockShared(&g_logLock);
-    return n;
+    MsvcLock hold(g_log.lock);
+    return g_log.count;
 }
 
 __declspec(dllexport) int TestbedMayaLogEntry(int index, char* buffer, int size)
 {
-    int length = -1;
-    AcquireSRWLockShared(&g_logLock);
-    if (index >= 0 && index < g_logCount && buffer && size > 0) {
-        lstrcpynA(buffer, g_log[index], size);
-        length = lstrlenA(buffer);
-    }
-    ReleaseSRWLockShared(&g_logLock);
-    return length;
+    MsvcLock hold(g_log.lock);
+    if (index < 0 || index >= g_log.count || !buffer || size <= 0) return -1;
+    strncpy(buffer, g_log.lines[index], static_cast<size_t>(size) - 1);
+    buffer[size - 1] = '\0';
+    return static_cast<int>(strlen(buffer));
 }
 
 __declspec(dllexport) void TestbedMayaLogClear(void)
 {
-    AcquireSRWLockExclusive(&g_logLock);
-    g_logCount = 0;
-    ReleaseSRWLockExclusive(&g_logLock);
+    MsvcLock hold(g_log.lock);
+    g_log.count = 0;
 }
+
+__declspec(dllexport) int TestbedMayaObjectAlive(const void* object) { return g_objects.Alive(object); }
+
+__declspec(dllexport) int TestbedMayaObjectFaults(void) { return g_objects.Faults(); }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
-// Import and export markers of the testbed's Maya libraries: a plug-in
-// includes these headers and links the libraries' import libraries, as it
-// would against the host's own kit.
+// Import and export markers of the testbed's Maya libraries, built as the
+// host's own are (clang in MSVC mode). Only code built the same way includes
+// these headers: the libraries themselves and the host side that calls a
+// plug-in. A plug-in meets them through its own declarations.
 #pragma once
 
 #ifdef TESTBED_MAYA_BUILDING_FOUNDATION

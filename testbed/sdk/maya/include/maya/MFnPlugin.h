@@ -4,19 +4,15 @@
 #pragma once
 
 #include "maya/MApiExport.h"
+#include "maya/MFnBase.h"
 #include "maya/MObject.h"
 #include "maya/MStatus.h"
 
-class OPENMAYA_API MFnPlugin {
+class OPENMAYA_API MFnPlugin : public MFnBase {
 public:
-    MFnPlugin(MObject& object, const char* vendor, const char* version,
-              const char* requiredApiVersion, MStatus* returnStatus);
-    ~MFnPlugin();
-
-private:
-    MFnPlugin(const MFnPlugin&);
-    MFnPlugin& operator=(const MFnPlugin&);
-
-    MObject* object_;
-    int serial_;
+    MFnPlugin(MObject& object, const char* vendor = "Unknown", const char* version = "Unknown",
+              const char* requiredApiVersion = "Any", MStatus* ReturnStatus = nullptr);
+    virtual ~MFnPlugin();
 };
+
+static_assert(sizeof(MFnPlugin) == 16, "the host's MFnPlugin is 16 bytes");
