@@ -16,6 +16,31 @@ constexpr int kConfigureFlags = 0x40000;
 // PixelOrderBgra | OutputBottomUp | OutputHasAlpha | ScaleFixAspect
 constexpr DWORD kHostPixelFlags = 0x2D;
 
+// One image at a time in this process, from its configure to its output, so
+// that a second render thread cannot reconfigure the device between them.
+// Only render threads take it: the host window's thread never waits here.
+// Made at load and never deleted, like the frame guard.
+class RenderTurn {
+public:
+    RenderTurn() { InitializeCriticalSection(&section_); }
+
+    class Hold {
+    public:
+        explicit Hold(RenderTurn& turn) : turn_(turn) { EnterCriticalSection(&turn_.section_); }
+        ~Hold() { LeaveCriticalSection(&turn_.section_); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        RenderTurn& turn_;
+    };
+
+private:
+    CRITICAL_SECTION section_;
+};
+
+RenderTurn g_renderTurn;
+
 }  // namespace
 
 CSneekRender g_sneekRender;
@@ -39,18 +64,30 @@ bool CSneekRender::renderCallback(const void* record)
     RenderImage image;
     if (!ReadRenderImage(record, &image)) return false;
 
-    // Held to the end: the watch's teardown waits for this frame, and a
-    // second render thread of this process waits before it configures.
-    CFrameGuard frame;
-    CMayaHal* hal = g_hal;
-    if (!hal) return false;
-    int reopened = 0;
-    if (!hal->Configure(kConfigureFlags, image.width, image.height, nullptr, nullptr, 1,
-                        &reopened))
-        return false;
-    if (!static_cast<CConvert*>(hal)->Start(reopened)) return false;
+    RenderTurn::Hold turn(g_renderTurn);
+    CMayaHal* hal;
+    {
+        // The watch's teardown waits for the configure and the start.
+        CFrameGuard frame;
+        hal = g_hal;
+        if (!hal) return false;
+        int reopened = 0;
+        if (!hal->Configure(kConfigureFlags, image.width, image.height, nullptr, nullptr, 1,
+                            &reopened))
+            return false;
+        if (!static_cast<CConvert*>(hal)->Start(reopened)) return false;
+    }
 
+    // Another process may hold the render lock for as long as it renders:
+    // wait for it outside the frame guard, which the host window's thread
+    // takes for activation and teardown. Then look at the HAL again: the
+    // window may have been destroyed meanwhile.
     LockRender();
+    CFrameGuard frame;
+    if (g_hal != hal) {
+        UnlockRender();
+        return false;
+    }
     bool result = true;
     CHalFrame buffers;
     if (!g_hostWindowWatch.SetOutputActive(1)) {
