@@ -7,34 +7,17 @@
 
 namespace {
 
-class Boundary : public testing::Test {
+class Boundary : public PluginSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        device_ = new TestbedDevice;
-        ASSERT_TRUE(device_->loaded());
-        MakeTestWorld(*device_);
-        host_ = new MayaHost;
-        ASSERT_TRUE(OpenHostWithPlugin(*host_));
-    }
-    static void TearDownTestSuite()
-    {
-        delete host_;
-        delete device_;
-    }
+    static void SetUpTestSuite() { OpenSuite(); }
+    static void TearDownTestSuite() { CloseSuite(); }
     static std::string Line(const char* what, const void* object)
     {
         char line[96];
         snprintf(line, sizeof line, "%s %p", what, object);
         return line;
     }
-
-    static TestbedDevice* device_;
-    static MayaHost* host_;
 };
-
-TestbedDevice* Boundary::device_;
-MayaHost* Boundary::host_;
 
 TEST_F(Boundary, EntriesKeepTheHostsConvention)
 {

@@ -89,6 +89,31 @@ inline void ExpectNothingLive(const TestbedDevice& device)
     EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0) << "core-engine objects left";
 }
 
+// A suite's device world and host with the plug-in loaded, made before its
+// first test and gone after its last (the window's end deletes the HAL).
+class PluginSuite : public testing::Test {
+protected:
+    static void OpenSuite()
+    {
+        device_ = new TestbedDevice;
+        ASSERT_TRUE(device_->loaded());
+        MakeTestWorld(*device_);
+        host_ = new MayaHost;
+        ASSERT_TRUE(OpenHostWithPlugin(*host_));
+    }
+    static void CloseSuite()
+    {
+        delete host_;  // destroys the window: the watch closes and deletes the HAL
+        host_ = nullptr;
+        ExpectNothingLive(*device_);
+        delete device_;
+        device_ = nullptr;
+    }
+
+    static inline TestbedDevice* device_ = nullptr;
+    static inline MayaHost* host_ = nullptr;
+};
+
 // A rendered image and the record that describes it.
 struct Rendered {
     Rendered(int width, int height, int kind = 1)
@@ -115,3 +140,25 @@ inline unsigned int Word(const void* pointer)
 {
     return static_cast<unsigned int>(reinterpret_cast<UINT_PTR>(pointer));
 }
+
+// The host handing an image to its callbacks on a thread of its own; the
+// result is true when the one callback showed it, with the stack kept.
+struct RenderThread {
+    RenderThread(MayaHost& host, const MayaRenderRecord& data) : host(host), data(data)
+    {
+        thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+    }
+    ~RenderThread() { CloseHandle(thread); }
+    bool Join(DWORD ms) { return WaitForSingleObject(thread, ms) == WAIT_OBJECT_0; }
+    static DWORD WINAPI Run(void* param)
+    {
+        auto* self = static_cast<RenderThread*>(param);
+        const auto results = self->host.Render(self->data);
+        self->result = results.size() == 1 && results[0].render && results[0].stackKept;
+        return 0;
+    }
+    MayaHost& host;
+    const MayaRenderRecord& data;
+    HANDLE thread;
+    bool result = false;
+};

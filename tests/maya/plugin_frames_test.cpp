@@ -34,26 +34,15 @@ ExpectedFrame Expect(const Rendered& image)
     return frame;
 }
 
-class Frames : public testing::Test {
+class Frames : public PluginSuite {
 protected:
     static void SetUpTestSuite()
     {
-        device_ = new TestbedDevice;
-        ASSERT_TRUE(device_->loaded());
-        MakeTestWorld(*device_);
-        host_ = new MayaHost;
-        ASSERT_TRUE(OpenHostWithPlugin(*host_));
-        initLog_ = MayaHost::Log();
+        OpenSuite();
         ASSERT_EQ(host_->Initialize(1), 0);
         initLog_ = MayaHost::Log();
     }
-    static void TearDownTestSuite()
-    {
-        delete host_;  // destroys the window: the watch closes and deletes the HAL
-        EXPECT_EQ(device_->LiveObjects(), 0);
-        delete device_;
-        EXPECT_EQ(TestbedLiveObjectsIfLoaded(L"VrxCore.DLL"), 0);
-    }
+    static void TearDownTestSuite() { CloseSuite(); }
     void SetUp() override
     {
         device_->ClearKnobs();
@@ -87,14 +76,8 @@ protected:
         EXPECT_TRUE(std::all_of(aux.begin(), aux.end(), [](BYTE b) { return b == 0; }));
     }
 
-    static TestbedDevice* device_;
-    static MayaHost* host_;
-    static std::vector<std::string> initLog_;
+    static inline std::vector<std::string> initLog_;
 };
-
-TestbedDevice* Frames::device_;
-MayaHost* Frames::host_;
-std::vector<std::string> Frames::initLog_;
 
 TEST_F(Frames, PluginAndHostLibrariesAreOfOneVersion)
 {

@@ -5,26 +5,6 @@
 
 namespace {
 
-struct RenderThread {
-    RenderThread(MayaHost& host, const MayaRenderRecord& data) : host(host), data(data)
-    {
-        thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-    }
-    ~RenderThread() { CloseHandle(thread); }
-    bool Join(DWORD ms) { return WaitForSingleObject(thread, ms) == WAIT_OBJECT_0; }
-    static DWORD WINAPI Run(void* param)
-    {
-        auto* self = static_cast<RenderThread*>(param);
-        const auto results = self->host.Render(self->data);
-        self->result = results.size() == 1 && results[0].render;
-        return 0;
-    }
-    MayaHost& host;
-    const MayaRenderRecord& data;
-    HANDLE thread;
-    bool result = false;
-};
-
 TEST(Teardown, WindowDestroyedWhileAFrameIsInsideTheDevice)
 {
     TestbedDevice device;

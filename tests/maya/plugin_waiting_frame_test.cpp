@@ -7,26 +7,6 @@
 
 namespace {
 
-struct FrameThread {
-    FrameThread(MayaHost& host, const MayaRenderRecord& data) : host(host), data(data)
-    {
-        thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-    }
-    ~FrameThread() { CloseHandle(thread); }
-    bool Join(DWORD ms) { return WaitForSingleObject(thread, ms) == WAIT_OBJECT_0; }
-    static DWORD WINAPI Run(void* param)
-    {
-        auto* self = static_cast<FrameThread*>(param);
-        const auto results = self->host.Render(self->data);
-        self->result = results.size() == 1 && results[0].render && results[0].stackKept;
-        return 0;
-    }
-    MayaHost& host;
-    const MayaRenderRecord& data;
-    HANDLE thread;
-    bool result = true;
-};
-
 TEST(WaitingFrame, HostWindowNeverWaitsForAnotherProcess)
 {
     TestbedDevice device;
@@ -45,7 +25,7 @@ TEST(WaitingFrame, HostWindowNeverWaitsForAnotherProcess)
     *lock = 1;
     const int hold =
         device.AddKnob(TestbedDeviceKnobFor(TestbedDeviceCallAttach, TestbedDeviceActionHold));
-    FrameThread frame(host, image.data);
+    RenderThread frame(host, image.data);
     ASSERT_TRUE(device.WaitHeld(hold, 10000));
     device.ReleaseHeld(hold);
 

@@ -5,6 +5,8 @@
 //   window TITLE      make the main window (before any plug-in is loaded)
 //   load PATH         load the plug-in file
 //   init ID | uninit ID | unload
+//                     init and uninit report the status code, or -2 when the
+//                     plug-in broke the host's calling convention
 //   render W H KIND   hand a rendered W x H test image (KIND at offset 14) to
 //                     every registered callback
 //   activate 0|1      WM_ACTIVATEAPP to the main window
