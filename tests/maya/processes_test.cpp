@@ -128,7 +128,7 @@ TEST(HostProcesses, CutExecutablePathFailsTheNameTest)
     std::wstring source;
     for (wchar_t c : HostDir("700")) source += c;
     for (const wchar_t* file : {L"Foundation.dll", L"OpenMaya.dll", L"OpenMayaRender.dll",
-                                L"VrxCore.DLL"})
+                                L"MayaPluginCalls.dll", L"VrxCore.DLL"})
         ASSERT_TRUE(CopyFileW((source + L"\\" + file).c_str(),
                               (L"\\\\?\\" + dir + L"\\" + file).c_str(), FALSE));
     ASSERT_TRUE(CopyFileW((source + L"\\maya.exe").c_str(),
