@@ -1,7 +1,8 @@
-// The finished image as the host's render-data record describes it: a 16-bit
-// kind at byte offset 14 (1 for the images shown), width and height as
-// unsigned 16-bit values at 16 and 18, and the pointer to the pixel block at
-// 120 (B, G, R, A bytes, rows back to back, bottom row first).
+// The finished image as the host's render-data record (132 bytes) describes
+// it: a 16-bit kind at byte offset 14 (1 for the images shown: one byte per
+// channel; the host counts it unsigned, which compares with 1 alike), width
+// and height as unsigned 16-bit values at 16 and 18, and the pointer to the
+// pixel block at 120 (B, G, R, A bytes, rows back to back, bottom row first).
 #pragma once
 
 struct RenderImage {
