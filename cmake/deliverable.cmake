@@ -97,6 +97,11 @@ ${entries}    nullptr,
     target_compile_definitions(${target} PRIVATE ${D_DEFINITIONS})
     # Without this, ld exports every global symbol when the .def lists none.
     target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
+    # The header's system and subsystem versions stay at 4.0, which Windows
+    # 2000 and XP accept, whatever a later linker would write by default.
+    target_link_options(${target} PRIVATE
+        -Wl,--major-os-version,4 -Wl,--minor-os-version,0
+        -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0)
     set_target_properties(${target} PROPERTIES
         PREFIX "" OUTPUT_NAME "${D_OUTPUT_NAME}" SUFFIX "${D_SUFFIX}"
         LIBRARY_OUTPUT_DIRECTORY ${DELIVERABLE_DIR}
