@@ -167,34 +167,38 @@ TEST_F(Teardown, ActivationSwitchesOutputOffAndOnAndTheNextConfigureReopens)
     EXPECT_EQ(reopened, 1);
     ASSERT_EQ(device.OutputState().attachedMode, 0);
 
-    // Off: a black frame, the device stopped, its mode released.
-    device.ClearCallLog();
-    SendMessageA(g_window, WM_ACTIVATEAPP, 0, 0);
-    const std::vector<std::string> log = device.CallLog();
-    EXPECT_TRUE(Contains(log, "SubmitVideoBuffer d0")) << "no black frame";
-    EXPECT_LT(IndexOf(log, "SubmitVideoBuffer d0"), IndexOf(log, "Detach d0"));
-    EXPECT_EQ(device.OutputState().attachedItem, -1);
-    EXPECT_EQ(device.OutputState().running, 0);
-    const int black = device.LastSnapshot(TestbedDeviceSnapshotVideo);
-    ASSERT_GE(black, 0);
-    const std::vector<BYTE> bytes = device.SnapshotBytes(black);
-    ASSERT_EQ(bytes.size(), 720u * 486 * 2);
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        DWORD pair;
-        memcpy(&pair, &bytes[i], 4);
-        ASSERT_EQ(pair, 0x80108010u) << "at byte " << i;
-    }
+    // Only the low bit of the word tells active from inactive.
+    for (WPARAM inactive : {0u, 2u}) {
+        SCOPED_TRACE(inactive);
+        // Off: a black frame, the device stopped, its mode released.
+        device.ClearCallLog();
+        SendMessageA(g_window, WM_ACTIVATEAPP, inactive, 0);
+        const std::vector<std::string> log = device.CallLog();
+        EXPECT_TRUE(Contains(log, "SubmitVideoBuffer d0")) << "no black frame";
+        EXPECT_LT(IndexOf(log, "SubmitVideoBuffer d0"), IndexOf(log, "Detach d0"));
+        EXPECT_EQ(device.OutputState().attachedItem, -1);
+        EXPECT_EQ(device.OutputState().running, 0);
+        const int black = device.LastSnapshot(TestbedDeviceSnapshotVideo);
+        ASSERT_GE(black, 0);
+        const std::vector<BYTE> bytes = device.SnapshotBytes(black);
+        ASSERT_EQ(bytes.size(), 720u * 486 * 2);
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            DWORD pair;
+            memcpy(&pair, &bytes[i], 4);
+            ASSERT_EQ(pair, 0x80108010u) << "at byte " << i;
+        }
 
-    // On again, and the next configure reopens.
-    device.ClearCallLog();
-    SendMessageA(g_window, WM_ACTIVATEAPP, 1, 0);
-    EXPECT_EQ(device.Logged("Run d0").size(), 1u);
-    EXPECT_EQ(device.Logged("Run d0 1").size(), 1u);
-    ASSERT_EQ(Configure(&reopened), 1);
-    EXPECT_EQ(reopened, 1);
-    EXPECT_EQ(device.Logged("Attach d0").size(), 1u);
-    EXPECT_EQ(device.OutputState().attachedMode, 0);
-    EXPECT_EQ(device.OutputState().running, 1);
+        // On again, and the next configure reopens.
+        device.ClearCallLog();
+        SendMessageA(g_window, WM_ACTIVATEAPP, 1, 0);
+        EXPECT_EQ(device.Logged("Run d0").size(), 1u);
+        EXPECT_EQ(device.Logged("Run d0 1").size(), 1u);
+        ASSERT_EQ(Configure(&reopened), 1);
+        EXPECT_EQ(reopened, 1);
+        EXPECT_EQ(device.Logged("Attach d0").size(), 1u);
+        EXPECT_EQ(device.OutputState().attachedMode, 0);
+        EXPECT_EQ(device.OutputState().running, 1);
+    }
 }
 
 TEST_F(Teardown, DestroyGivesTheWindowBackThenStopsClosesAndReleasesInOrder)
