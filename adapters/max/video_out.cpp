@@ -77,8 +77,11 @@ void CVideoOut::ReleaseFrame() { Release(frame_); }
 
 BMMRES CVideoOut::OpenOutput(BitmapInfo* info, Bitmap* bitmap)
 {
-    if (openMode != kBitmapIOClosed) return ReportError(info);
-    if (!bitmap || !info) return ReportError(info);
+    // The host's report reads the description it is given: without one from
+    // the caller it gets the device's own (still empty) copy.
+    BitmapInfo* const named = info ? info : &bi;
+    if (openMode != kBitmapIOClosed) return ReportError(named);
+    if (!bitmap || !info) return ReportError(named);
 
     // From here on the device's own copy is what errors report, and the
     // device stays open for output whatever follows.

@@ -93,7 +93,9 @@ TEST_F(MaxDeviceSlots, EverySlot)
     EXPECT_EQ(errors[1].error, 12);
 }
 
-// Refusals before anything is opened, each with the description it must name.
+// Refusals before anything is opened, each with the description it must
+// name: the caller's, or the device's own (still empty) one when the caller
+// gave none, since the host's report reads what it is given.
 TEST_F(MaxDeviceSlots, RefusedBeforeOpening)
 {
     BitmapInfo info = MakeInfo(64, 48);
@@ -111,7 +113,7 @@ TEST_F(MaxDeviceSlots, RefusedBeforeOpening)
     const std::vector<TestbedMaxIoError> errors = IoErrors();
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0].info, &info);
-    EXPECT_EQ(errors[1].info, nullptr);
+    EXPECT_EQ(errors[1].info, own);
     EXPECT_EQ(errors[2].info, own);
     for (const TestbedMaxIoError& e : errors) {
         EXPECT_EQ(e.device, device->io());
