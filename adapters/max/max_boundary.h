@@ -88,9 +88,9 @@ static_assert(offsetof(HostBitmap, storage) == 28, "where the storage pointer si
 // pointer) and slot 5 AcquireInterface are the ones its inline lookup calls.
 struct HostBaseInterface;
 struct BaseInterfaceSlots {
-    const void* getInterface;
+    const void* getInterface;                                                         // 0
     InterfaceId*(MAX_THISCALL* getID)(HostBaseInterface* self, InterfaceId* result);  // 1
-    const void* lifetimeControlToUnregister[3];
+    const void* lifetimeAndNotifications[3];                                          // 2-4
     HostBaseInterface*(MAX_THISCALL* acquireInterface)(HostBaseInterface* self);     // 5
 };
 static_assert(offsetof(BaseInterfaceSlots, acquireInterface) == 5 * 4, "slot 5");
