@@ -14,13 +14,19 @@
 #     [SOURCES <adapter sources>...]
 #     [RC <further resource scripts>...]
 #     [HOST_LIBRARIES <targets>...]            host SDK libraries it imports
+#     [HOST_IMPORTS <.def files>...]           host DLLs it imports, by their own
+#                                              names: one .def per DLL, with a
+#                                              LIBRARY line and entries in
+#                                              dlltool's rename form
+#                                              `plain_name == DecoratedName`
+#     [HOST_MODULES <targets>...]              the testbed's builds of those DLLs
 #     [DEFINITIONS <compile definitions>...])
 #
 # An adapter plugs in by adding its sources, resource scripts, host libraries
 # and the names its .def exports to its own adapters/<host>/CMakeLists.txt
 # call. Nothing but the .def is exported (an empty EXPORTS list exports
 # nothing). The tests of tests/watch load every file listed here; a file's
-# HOST_LIBRARIES are put beside the test so that it loads.
+# HOST_LIBRARIES and HOST_MODULES are put beside the test so that it loads.
 
 set(DELIVERABLE_DIR ${CMAKE_BINARY_DIR}/dist)
 set(DELIVERABLE_VERSION_RC_IN ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
@@ -42,10 +48,32 @@ function(deliverable_version_words out text)
     set(${out} "${words}" PARENT_SCOPE)
 endfunction()
 
+# Import libraries made with dlltool from the .def files, linked into target.
+function(deliverable_host_imports target folder)
+    set(libraries)
+    foreach(def IN LISTS ARGN)
+        get_filename_component(def ${def} ABSOLUTE)
+        get_filename_component(stem ${def} NAME_WE)
+        set(library ${folder}/lib${stem}_imports.a)
+        add_custom_command(OUTPUT ${library}
+            COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --output-lib ${library}
+            DEPENDS ${def}
+            COMMENT "dlltool ${stem}.def"
+            VERBATIM)
+        list(APPEND libraries ${library})
+    endforeach()
+    if(libraries)
+        add_custom_target(${target}_host_imports DEPENDS ${libraries})
+        add_dependencies(${target} ${target}_host_imports)
+        target_link_libraries(${target} PRIVATE ${libraries})
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${libraries})
+    endif()
+endfunction()
+
 function(add_deliverable target)
     cmake_parse_arguments(D ""
         "OUTPUT_NAME;SUFFIX;ENGINE;DEF;DESCRIPTION;COMPANY;FILE_VERSION;PRODUCT_VERSION"
-        "HOST_NAMES;SOURCES;RC;HOST_LIBRARIES;DEFINITIONS" ${ARGN})
+        "HOST_NAMES;SOURCES;RC;HOST_LIBRARIES;HOST_IMPORTS;HOST_MODULES;DEFINITIONS" ${ARGN})
     foreach(required OUTPUT_NAME SUFFIX ENGINE DEF DESCRIPTION HOST_NAMES)
         if(NOT D_${required})
             message(FATAL_ERROR "add_deliverable(${target}): ${required} missing")
@@ -94,6 +122,8 @@ ${entries}    nullptr,
         ${gen}/version.rc
         ${D_SOURCES} ${D_RC} ${D_DEF})
     target_link_libraries(${target} PRIVATE ${D_ENGINE} kernels ${D_HOST_LIBRARIES})
+    deliverable_host_imports(${target} ${gen} ${D_HOST_IMPORTS})
+    set(host_libraries ${D_HOST_LIBRARIES} ${D_HOST_MODULES})
     target_compile_definitions(${target} PRIVATE ${D_DEFINITIONS})
     # Without this, ld exports every global symbol when the .def lists none.
     target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
@@ -105,6 +135,6 @@ ${entries}    nullptr,
     set_target_properties(${target} PROPERTIES
         PREFIX "" OUTPUT_NAME "${D_OUTPUT_NAME}" SUFFIX "${D_SUFFIX}"
         LIBRARY_OUTPUT_DIRECTORY ${DELIVERABLE_DIR}
-        DELIVERABLE_HOST_LIBRARIES "${D_HOST_LIBRARIES}")
+        DELIVERABLE_HOST_LIBRARIES "${host_libraries}")
     set_property(GLOBAL APPEND PROPERTY DELIVERABLES ${target})
 endfunction()
