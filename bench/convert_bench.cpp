@@ -22,6 +22,7 @@
 // Prints the median milliseconds per frame and each figure's ratio to the
 // kernel call. Runs against the testbed core engine beside the executable.
 #include <windows.h>
+#include <process.h>
 
 #include <emmintrin.h>
 
@@ -32,7 +33,6 @@
 #include <cstring>
 #include <functional>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "convert/convert.h"
@@ -81,12 +81,14 @@ class SpinPair {
 public:
     explicit SpinPair(std::function<void(int)> work) : work_(std::move(work))
     {
-        for (int i = 0; i < 2; ++i) threads_[i] = std::thread([this, i] { Serve(i); });
+        for (int i = 0; i < 2; ++i)
+            threads_[i] = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, i ? Serve1 : Serve0, this, 0, nullptr));
     }
     ~SpinPair()
     {
         quit_ = true;
-        for (std::thread& t : threads_) t.join();
+        WaitForMultipleObjects(2, threads_, TRUE, INFINITE);
+        for (HANDLE t : threads_) CloseHandle(t);
     }
     void Arm()
     {
@@ -104,6 +106,8 @@ public:
     }
 
 private:
+    static unsigned __stdcall Serve0(void* self) { static_cast<SpinPair*>(self)->Serve(0); return 0; }
+    static unsigned __stdcall Serve1(void* self) { static_cast<SpinPair*>(self)->Serve(1); return 0; }
     void Serve(int i)
     {
         int seenRound = 0, seenEpoch = 0;
@@ -128,7 +132,7 @@ private:
     std::function<void(int)> work_;
     std::atomic<int> round_{0}, done_{0}, spinning_{0}, armEpoch_{0};
     std::atomic<bool> armed_{false}, quit_{false};
-    std::thread threads_[2];
+    HANDLE threads_[2] = {};
 };
 
 IVrxImage* MakeImage(const TestbedCoreEngine& core, DWORD fourcc, int bitCount)

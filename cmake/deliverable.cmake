@@ -14,23 +14,19 @@
 #     [SOURCES <adapter sources>...]
 #     [RC <further resource scripts>...]
 #     [HOST_LIBRARIES <targets>...]            host SDK libraries it imports
-#     [HOST_IMPORTS <.def files>...]           the host's libraries as import
-#                                              libraries made from .def files
-#     [TEST_HOST_LIBRARIES <targets>...]       the testbed's stand-ins for them
+#     [HOST_IMPORTS <.def files>...]           host DLLs it imports, by their own
+#                                              names: one .def per DLL, with a
+#                                              LIBRARY line and entries in
+#                                              dlltool's rename form
+#                                              `plain_name == DecoratedName`
+#     [HOST_MODULES <targets>...]              the testbed's builds of those DLLs
 #     [DEFINITIONS <compile definitions>...])
-#
-# HOST_IMPORTS: each .def names one host library (LIBRARY line) and the
-# functions taken from it, in dlltool's rename form where the host's export
-# name is decorated ("PlainName == ?Decorated@@Name"); dlltool makes the
-# import library the file links. TEST_HOST_LIBRARIES are never linked: they
-# are the modules the tests put beside the file so that it loads.
 #
 # An adapter plugs in by adding its sources, resource scripts, host libraries
 # and the names its .def exports to its own adapters/<host>/CMakeLists.txt
 # call. Nothing but the .def is exported (an empty EXPORTS list exports
 # nothing). The tests of tests/watch load every file listed here; a file's
-# HOST_LIBRARIES and TEST_HOST_LIBRARIES are put beside the test so that it
-# loads.
+# HOST_LIBRARIES and HOST_MODULES are put beside the test so that it loads.
 
 set(DELIVERABLE_DIR ${CMAKE_BINARY_DIR}/dist)
 set(DELIVERABLE_VERSION_RC_IN ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
@@ -52,11 +48,32 @@ function(deliverable_version_words out text)
     set(${out} "${words}" PARENT_SCOPE)
 endfunction()
 
+# Import libraries made with dlltool from the .def files, linked into target.
+function(deliverable_host_imports target folder)
+    set(libraries)
+    foreach(def IN LISTS ARGN)
+        get_filename_component(def ${def} ABSOLUTE)
+        get_filename_component(stem ${def} NAME_WE)
+        set(library ${folder}/lib${stem}_imports.a)
+        add_custom_command(OUTPUT ${library}
+            COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --output-lib ${library}
+            DEPENDS ${def}
+            COMMENT "dlltool ${stem}.def"
+            VERBATIM)
+        list(APPEND libraries ${library})
+    endforeach()
+    if(libraries)
+        add_custom_target(${target}_host_imports DEPENDS ${libraries})
+        add_dependencies(${target} ${target}_host_imports)
+        target_link_libraries(${target} PRIVATE ${libraries})
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${libraries})
+    endif()
+endfunction()
+
 function(add_deliverable target)
     cmake_parse_arguments(D ""
         "OUTPUT_NAME;SUFFIX;ENGINE;DEF;DESCRIPTION;COMPANY;FILE_VERSION;PRODUCT_VERSION"
-        "HOST_NAMES;SOURCES;RC;HOST_LIBRARIES;HOST_IMPORTS;TEST_HOST_LIBRARIES;DEFINITIONS"
-        ${ARGN})
+        "HOST_NAMES;SOURCES;RC;HOST_LIBRARIES;HOST_IMPORTS;HOST_MODULES;DEFINITIONS" ${ARGN})
     foreach(required OUTPUT_NAME SUFFIX ENGINE DEF DESCRIPTION HOST_NAMES)
         if(NOT D_${required})
             message(FATAL_ERROR "add_deliverable(${target}): ${required} missing")
@@ -99,42 +116,25 @@ ${entries}    nullptr,
 };
 " @ONLY)
 
-    # Import libraries of the host's libraries, from the .def files.
-    set(import_libraries)
-    foreach(def IN LISTS D_HOST_IMPORTS)
-        if(NOT CMAKE_DLLTOOL)
-            message(FATAL_ERROR "add_deliverable(${target}): HOST_IMPORTS needs dlltool")
-        endif()
-        get_filename_component(def ${def} ABSOLUTE)
-        get_filename_component(stem ${def} NAME_WE)
-        set(library ${gen}/lib${stem}.a)
-        add_custom_command(OUTPUT ${library}
-            COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --output-lib ${library}
-            DEPENDS ${def}
-            COMMENT "dlltool ${target}: ${stem}"
-            VERBATIM)
-        list(APPEND import_libraries ${library})
-    endforeach()
-
     add_library(${target} MODULE
         ${PROJECT_SOURCE_DIR}/engine/watch/dll_main.cpp
         ${gen}/host_window_names.cpp
         ${gen}/version.rc
         ${D_SOURCES} ${D_RC} ${D_DEF})
-    target_link_libraries(${target} PRIVATE ${D_ENGINE} kernels ${D_HOST_LIBRARIES}
-        ${import_libraries})
-    if(import_libraries)
-        add_custom_target(${target}_host_imports DEPENDS ${import_libraries})
-        add_dependencies(${target} ${target}_host_imports)
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${import_libraries})
-    endif()
+    target_link_libraries(${target} PRIVATE ${D_ENGINE} kernels ${D_HOST_LIBRARIES})
+    deliverable_host_imports(${target} ${gen} ${D_HOST_IMPORTS})
+    set(host_libraries ${D_HOST_LIBRARIES} ${D_HOST_MODULES})
     target_compile_definitions(${target} PRIVATE ${D_DEFINITIONS})
     # Without this, ld exports every global symbol when the .def lists none.
     target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
-    set(beside ${D_HOST_LIBRARIES} ${D_TEST_HOST_LIBRARIES})
+    # The header's system and subsystem versions stay at 4.0, which Windows
+    # 2000 and XP accept, whatever a later linker would write by default.
+    target_link_options(${target} PRIVATE
+        -Wl,--major-os-version,4 -Wl,--minor-os-version,0
+        -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0)
     set_target_properties(${target} PROPERTIES
         PREFIX "" OUTPUT_NAME "${D_OUTPUT_NAME}" SUFFIX "${D_SUFFIX}"
         LIBRARY_OUTPUT_DIRECTORY ${DELIVERABLE_DIR}
-        DELIVERABLE_HOST_LIBRARIES "${beside}")
+        DELIVERABLE_HOST_LIBRARIES "${host_libraries}")
     set_property(GLOBAL APPEND PROPERTY DELIVERABLES ${target})
 endfunction()

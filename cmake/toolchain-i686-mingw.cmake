@@ -1,9 +1,11 @@
-# Cross-compile for 32-bit Windows (x86) with mingw-w64's posix-thread compilers.
+# Cross-compile for 32-bit Windows (x86) with mingw-w64's win32-thread
+# compilers: the posix ones link winpthreads into every binary, and it
+# imports functions that Windows XP lacks.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
-set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER  i686-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)

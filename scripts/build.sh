@@ -3,6 +3,13 @@
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" -DCMAKE_BUILD_TYPE=Release
+toolchain="$root/cmake/toolchain-i686-mingw.cmake"
+# CMake keeps the compilers it found first: a tree configured before the
+# toolchain file changed is configured afresh (the Wine prefix stays).
+fresh=""
+if [ -f "$root/build/CMakeCache.txt" ] && [ "$toolchain" -nt "$root/build/CMakeCache.txt" ]; then
+    fresh="--fresh"
+fi
+cmake $fresh -S "$root" -B "$root/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build"

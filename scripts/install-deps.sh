@@ -2,7 +2,7 @@
 # Installs the cross toolchain, Wine, GoogleTest and the MSVC-mode clang (for
 # the testbed's MSVC-built host side) when any of them is missing.
 set -eu
-packages="cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 wine wine32:i386
+packages="cmake ninja-build g++-mingw-w64-i686-win32 wine wine32:i386
     googletest libstb-dev clang lld llvm"
 need=""
 for p in $packages; do

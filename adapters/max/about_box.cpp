@@ -1,6 +1,6 @@
 #include "about_box.h"
 
-#include "core_api.h"
+#include "max_boundary.h"
 #include "resource_ids.h"
 #include "resource_text.h"
 
@@ -13,7 +13,7 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG:
-        CenterWindow(dialog, GetParent(dialog));
+        HostCenterWindow(dialog, GetParent(dialog));
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

@@ -12,7 +12,7 @@ const char* __cdecl LibDescription() { return LoadResourceText(IDS_LIB_DESCRIPTI
 
 int __cdecl LibNumberClasses() { return 1; }
 
-ClassDesc* __cdecl LibClassDesc(int i) { return i == 0 ? &g_videoOutClassDesc : nullptr; }
+HostClassDesc* __cdecl LibClassDesc(int i) { return i == 0 ? &g_videoOutClassDesc : nullptr; }
 
 unsigned long __cdecl LibVersion() { return kHostKitVersion; }
 

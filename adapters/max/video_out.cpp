@@ -5,13 +5,10 @@
 
 #include <new>
 
-#include "about_box.h"
 #include "color_rule.h"
 #include "convert/convert.h"
 #include "fourcc.h"
 #include "hal/hal_convert.h"
-#include "resource_ids.h"
-#include "resource_text.h"
 #include "video_out_hal.h"
 #include "vrx/ivrx_buffer.h"
 #include "vrx/ivrx_format.h"
@@ -23,12 +20,8 @@ namespace {
 
 // The host's error number for a failed image operation.
 constexpr int kImageIOError = 12;
-// The host's load status: this device reads nothing.
-constexpr BMMRES kLoadRefused = 4;
 // CConvert::Output's placement: scaled into the device frame, keeping the pixel aspect.
 constexpr DWORD kScaleFixAspect = 0x20;
-// The host hands out lines of four floats per pixel: red, green, blue, alpha.
-constexpr unsigned kFloatsPerPixel = 4;
 
 template <class T>
 void Release(T*& object)
@@ -39,57 +32,50 @@ void Release(T*& object)
 
 }  // namespace
 
-CVideoOut::CVideoOut() = default;
-
-CVideoOut::~CVideoOut() { ReleaseFrame(); }
-
-void* CVideoOut::DestroyObject(unsigned int flags)
+CVideoOut::CVideoOut()
 {
-    this->~CVideoOut();
+    // bmm.dll makes the BitmapIO part (fields, interface table, its own slot
+    // table) before the device's slot table replaces that.
+    BitmapIOConstructor(this);
+    slots = &kVideoOutSlots;
+    frame_ = nullptr;
+}
+
+CVideoOut* CVideoOut::Create() { return new (std::nothrow) CVideoOut; }
+
+void* CVideoOut::Destroy(unsigned flags)
+{
+    ReleaseFrame();
+    BitmapIODestructor(this);
     if (flags & 1) ::operator delete(this);
     return this;
 }
 
-int CVideoOut::ExtCount() { return 0; }
-const char* CVideoOut::Ext(int) { return nullptr; }
-const char* CVideoOut::LongDesc() { return LoadResourceText(IDS_LONG_DESC); }
-const char* CVideoOut::ShortDesc() { return LoadResourceText(IDS_CLASS_NAME); }
-const char* CVideoOut::AuthorName() { return "Quorvex Co.,Ltd."; }
-const char* CVideoOut::CopyrightMessage() { return "Copyright (C) Quorvex Co.,Ltd. All rights reserved."; }
-unsigned int CVideoOut::Version() { return 100; }
-int CVideoOut::Capability() { return 0x102; }
-INT_PTR CVideoOut::ShowAbout(HWND parent) { return ShowAboutBox(parent); }
-int CVideoOut::Slot14(DWORD, DWORD) { return 1; }
-int CVideoOut::Slot15() { return 0; }
-int CVideoOut::Slot16(DWORD) { return 1; }
-int CVideoOut::Slot17(DWORD) { return 1; }
-BMMRES CVideoOut::GetImageInfo(BitmapInfo*) { return 0; }
-
-Bitmap* CVideoOut::Load(BitmapInfo*, Bitmap*, BMMRES* status)
+BMMRES CVideoOut::ReportError(BitmapInfo* info)
 {
-    *status = kLoadRefused;
-    return nullptr;
+    return BitmapIOProcessImageIOError(this, info, kImageIOError);
 }
-
-BMMRES CVideoOut::ReportError(BitmapInfo* info) { return ProcessImageIOError(info, kImageIOError); }
 
 void CVideoOut::ReleaseFrame() { Release(frame_); }
 
-BMMRES CVideoOut::OpenOutput(BitmapInfo* info, Bitmap* bitmap)
+BMMRES CVideoOut::OpenOutput(BitmapInfo* info, HostBitmap* bitmap)
 {
-    if (openMode != kBitmapIOClosed) return ReportError(info);
-    if (!bitmap || !info) return ReportError(info);
+    // The host's report reads the description it is given: without one from
+    // the caller it gets the device's own (still empty) copy.
+    BitmapInfo* const named = info ? info : &bi;
+    if (openMode != kBitmapIONotOpen) return ReportError(named);
+    if (!bitmap || !info) return ReportError(named);
 
     // From here on the device's own copy is what errors report, and the
     // device stays open for output whatever follows.
-    bi.CopyImageInfo(info);
+    BitmapInfoCopyImageInfo(&bi, info);
     map = bitmap;
     openMode = kBitmapIOOpenForOutput;
 
     bool started;
     {
         CFrameGuard guard;
-        started = StartOutput(bi.Width(), bi.Height());
+        started = StartOutput(bi.width, bi.height);
     }
     // Reported outside the guard: the host's report may need its window thread.
     return started ? 0 : ReportError(&bi);
@@ -102,7 +88,7 @@ bool CVideoOut::StartOutput(unsigned width, unsigned height)
     // A frame without pixels, or one whose line buffer could not be sized,
     // is refused where a failed configure is.
     if (width == 0 || height == 0) return false;
-    if (static_cast<uint64_t>(width) * kFloatsPerPixel * sizeof(float) > INT32_MAX) return false;
+    if (static_cast<uint64_t>(width) * sizeof(BmmColorFl) > INT32_MAX) return false;
 
     if (!g_hal->Start(0, width, height, nullptr, nullptr, 1)) return false;
 
@@ -141,25 +127,24 @@ BMMRES CVideoOut::Write(int)
 
 bool CVideoOut::ReadFrame()
 {
-    const unsigned width = bi.Width();
-    const unsigned height = bi.Height();
+    const unsigned width = bi.width;
+    const unsigned height = bi.height;
     BYTE* const pixels = frame_->GetData();
     // The image's own pitch: never assume lines of exactly width x 4 bytes.
     const int pitch = frame_->GetPitch();
-    float* const line = new (std::nothrow) float[width * kFloatsPerPixel];
+    BmmColorFl* const line = new (std::nothrow) BmmColorFl[width];
     if (!line) return false;
 
     bool read = true;
     for (unsigned y = 0; y < height && read; ++y) {
-        BitmapStorage* storage = map->storage;
-        read = storage && storage->GetLinePixels(0, y, width, line) != 0;
+        HostBitmapStorage* storage = map->storage;
+        read = storage && storage->slots->getPixels(storage, 0, y, width, line) != 0;
         if (!read) break;
         BYTE* out = pixels + static_cast<ptrdiff_t>(pitch) * y;
-        const float* in = line;
-        for (unsigned x = 0; x < width; ++x, in += kFloatsPerPixel, out += 4) {
-            out[0] = FloatToByte(in[2]);
-            out[1] = FloatToByte(in[1]);
-            out[2] = FloatToByte(in[0]);
+        for (unsigned x = 0; x < width; ++x, out += 4) {
+            out[0] = FloatToByte(line[x].b);
+            out[1] = FloatToByte(line[x].g);
+            out[2] = FloatToByte(line[x].r);
         }
     }
     delete[] line;
@@ -185,7 +170,7 @@ bool CVideoOut::ShowFrame()
     return shown;
 }
 
-BMMRES CVideoOut::Close(int)
+int CVideoOut::Close(int)
 {
     ReleaseFrame();
     return 1;

@@ -1,47 +1,35 @@
-// The plug-in's bitmap output device. The host opens it for output with an
-// image description and the bitmap it renders into, writes every frame and
-// closes it; each frame is read from the bitmap as floating-point colour,
-// made 8-bit B, G, R in the frame image and shown, keeping its pixel aspect.
-// Reading images is refused.
+// The plug-in's bitmap output device: 3ds max's BitmapIO (made and destroyed
+// by bmm.dll) with the frame image after it. The host opens it for output
+// with an image description and the bitmap it renders into, writes every
+// frame and closes it; each frame is read from the bitmap as floating-point
+// colour, made 8-bit B, G, R in the frame image and shown, keeping its pixel
+// aspect. Reading images is refused. The host calls it through
+// kVideoOutSlots (video_out_slots.cpp).
 #pragma once
 
 #include <windows.h>
 
-#include "bitmap_io.h"
+#include "max_boundary.h"
 
 struct IVrxImage;
 
-class CVideoOut : public BitmapIO {
+class CVideoOut : public HostBitmapIO {
 public:
-    CVideoOut();
-
-    void* DestroyObject(unsigned int flags) override;                    // 3
-    int ExtCount() override;                                             // 4
-    const char* Ext(int n) override;                                     // 5
-    const char* LongDesc() override;                                     // 6
-    const char* ShortDesc() override;                                    // 7
-    const char* AuthorName() override;                                   // 8
-    const char* CopyrightMessage() override;                             // 9
-    unsigned int Version() override;                                     // 10
-    int Capability() override;                                           // 11
-    INT_PTR ShowAbout(HWND parent) override;                             // 12
-    int Slot14(DWORD a, DWORD b) override;                               // 14
-    int Slot15() override;                                               // 15
-    int Slot16(DWORD a) override;                                        // 16
-    int Slot17(DWORD a) override;                                        // 17
-    BMMRES GetImageInfo(BitmapInfo* info) override;                      // 24
-    Bitmap* Load(BitmapInfo* info, Bitmap* map, BMMRES* status) override;  // 26
-    BMMRES OpenOutput(BitmapInfo* info, Bitmap* map) override;           // 27
-    BMMRES Write(int frame) override;                                    // 28
-    BMMRES Close(int flag) override;                                     // 29
-
+    // A new device, NULL when out of memory.
+    static CVideoOut* Create();
     // Makes the process's HAL when there is none (reads no member).
     static HRESULT CreateHal();
 
-protected:
-    ~CVideoOut();
+    // Slot 3: the frame image released, then bmm.dll's BitmapIO destructor;
+    // the memory freed when bit 0 of flags is set.
+    void* Destroy(unsigned flags);
+    BMMRES OpenOutput(BitmapInfo* info, HostBitmap* bitmap);  // 27
+    BMMRES Write(int frame);                                  // 28
+    int Close(int flag);                                      // 29
 
 private:
+    CVideoOut();
+
     // Every failure: the host's error report with error number 12.
     BMMRES ReportError(BitmapInfo* info);
     // OpenOutput from step 4 on: the HAL configured and the frame image made.
@@ -52,5 +40,11 @@ private:
     bool ShowFrame();
     void ReleaseFrame();
 
-    IVrxImage* frame_ = nullptr;  // the frame image; NULL while not open
+    IVrxImage* frame_;  // the frame image; NULL while not open
 };
+
+static_assert(sizeof(CVideoOut) == sizeof(HostBitmapIO) + sizeof(IVrxImage*),
+              "the frame image right after the host's 640 bytes");
+
+// BitmapIO's 32 slots as this device fills them.
+extern const BitmapIOSlots kVideoOutSlots;

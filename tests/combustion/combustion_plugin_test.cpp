@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "combustion_session.h"
+#include "test_thread.h"
 
 namespace {
 
@@ -329,12 +329,13 @@ TEST_F(CombustionPlugin, FramesFromTwoThreadsNeverMix)
     const int first = s.device.SnapshotCount();
 
     constexpr int kFramesEach = 8;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 2; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < kFramesEach; ++i) objects[t].get()->ShowFrame(frames[t].record(), 0, 0, 0, 0, 0);
-        });
-    for (std::thread& thread : threads) thread.join();
+    auto showFrames = [&](int t) {
+        for (int i = 0; i < kFramesEach; ++i) objects[t].get()->ShowFrame(frames[t].record(), 0, 0, 0, 0, 0);
+    };
+    {  // both threads done at the end of the block
+        TestThread one([&] { showFrames(0); });
+        TestThread two([&] { showFrames(1); });
+    }
 
     const std::vector<int> shown = s.VideoSnapshotsSince(first);
     EXPECT_EQ(shown.size(), 2u * kFramesEach);

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "combustion_session.h"
+#include "test_thread.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ TEST(CombustionTeardown, WindowDestroyedWhileAFrameIsHeldInTheDevice)
     const int hold = s.device.AddKnob(
         TestbedDeviceKnobFor(TestbedDeviceCallSubmitVideoBuffer, TestbedDeviceActionHold));
     const int before = s.device.SnapshotCount();
-    std::thread host([&] { SlotCaller(object).ShowFrame(frame.record()); });
+    TestThread host([&] { SlotCaller(object).ShowFrame(frame.record()); });
     ASSERT_TRUE(s.device.WaitHeld(hold, 10000));
 
     s.window.CloseAsync();
     EXPECT_FALSE(s.window.WaitClosed(300)) << "the teardown did not wait for the frame";
     s.device.ReleaseHeld(hold);
-    host.join();
+    host.Join();
     ASSERT_TRUE(s.window.WaitClosed(10000));
     s.device.ClearKnobs();
 

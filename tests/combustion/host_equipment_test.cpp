@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "debug_text_capture.h"
 #include "host_main_window.h"
 #include "slot_call.h"
+#include "test_thread.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(CombustionHostEquipment, DebugTextsInOrderFromEveryThread)
 {
     DebugTextCapture capture;
     OutputDebugStringA("one\n");
-    std::thread([] { OutputDebugStringA("two\n"); }).join();
+    TestThread([] { OutputDebugStringA("two\n"); }).Join();
     OutputDebugStringA("");
     EXPECT_EQ(capture.Take(), (std::vector<std::string>{"one\n", "two\n", ""}));
     EXPECT_TRUE(capture.Take().empty());

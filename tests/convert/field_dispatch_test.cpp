@@ -102,8 +102,8 @@ TEST_F(FieldDispatchTest, KernelChoiceCoversOrderDepthRangeAndInstructionSet)
     EXPECT_EQ(PickFieldKernel(true, 8, 0, false, true), bt709::RgbToYuy2_Argb16_Full_Mmx);
     EXPECT_EQ(PickFieldKeyKernel(false, 8, 2, false, false), bt601::RgbToYuy2Key_Bgra16_Full_Mmx);
     EXPECT_EQ(PickFieldKeyKernel(true, 4, 1, true, true), bt709::RgbToYuy2Key_Argb8_Studio_Sse2);
-    // The converter records what the processor offers.
-    EXPECT_EQ(static_cast<unsigned>(g_hasSse2), CpuHasSse2());
+    // A converter picks SSE2 exactly when the system reports it.
+    EXPECT_EQ(g_hasSse2 != 0, IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0);
 }
 
 TEST_F(FieldDispatchTest, ColorSpaceIsReadForEveryConversionAndOnlyTwoMeansFull)

@@ -37,11 +37,18 @@ struct IntakeCase {
     std::function<void(const BYTE* in, BYTE* out)> pixel;
 };
 
+// Source-image pixels made of the first three bytes of a host pixel.
+void Bgr0(const BYTE* in, BYTE* out) { out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 0; }
+void ZeroRgb(const BYTE* in, BYTE* out) { out[0] = 0, out[1] = in[0], out[2] = in[1], out[3] = in[2]; }
+
+const IntakeCase kCombustionRgba = {"combustion: R G B A", 0x2A, 32, kFourccArgb, ZeroRgb};
+
 class PixelIntakeTest : public ConvertFixture {
 protected:
     // The frame shows the source image that the case describes, converted as
     // a direct placement, and a key of 0 everywhere (alpha is never copied).
-    void CheckIntake(const IntakeCase& c)
+    // Unless reopened, the converter keeps what the previous call made.
+    void CheckIntake(const IntakeCase& c, bool reopened = true)
     {
         const int width = 36, height = 7;
         const int hostStep = ((c.flags & OutputHasAlpha) ? 4 : 3) * c.bits / 32;
@@ -60,7 +67,7 @@ protected:
         const std::vector<BYTE> expected =
             Expected(expectedSource, RECT{0, 0, width, height}, dst, 0, 0, Snapshot(dst));
 
-        convert_->Start(1);
+        convert_->Start(reopened ? 1 : 0);
         ASSERT_EQ(convert_->OutputPixels(dst, host.data(), width, height, 1, 1, c.flags, c.bits), S_OK);
         EXPECT_EQ(FirstDifference(Snapshot(dst), expected, dst->GetPitch()), "");
         const BYTE* key = dst->GetKeyData();
@@ -114,16 +121,12 @@ TEST_F(PixelIntakeTest, CopyPixelKeepsTheColourOrderAndNeverCopiesAlpha)
 TEST_F(PixelIntakeTest, HostLayoutsBecomeTopDownSourceImagesWithoutAlpha)
 {
     const IntakeCase cases[] = {
-        {"Maya: B G R A, bottom row first", 0x2D, 32, kFourccBgra,
-         [](const BYTE* in, BYTE* out) { out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 0; }},
-        {"combustion: R G B A", 0x2A, 32, kFourccArgb,
-         [](const BYTE* in, BYTE* out) { out[0] = 0, out[1] = in[0], out[2] = in[1], out[3] = in[2]; }},
-        {"R G B triples", 0x00, 32, kFourccArgb,
-         [](const BYTE* in, BYTE* out) { out[0] = 0, out[1] = in[0], out[2] = in[1], out[3] = in[2]; }},
+        {"Maya: B G R A, bottom row first", 0x2D, 32, kFourccBgra, Bgr0},
+        kCombustionRgba,
+        {"R G B triples", 0x00, 32, kFourccArgb, ZeroRgb},
         {"A R G B", 0x18, 32, kFourccArgb,
          [](const BYTE* in, BYTE* out) { out[0] = 0, out[1] = in[1], out[2] = in[2], out[3] = in[3]; }},
-        {"B G R triples, bottom row first", 0x05, 32, kFourccBgra,
-         [](const BYTE* in, BYTE* out) { out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 0; }},
+        {"B G R triples, bottom row first", 0x05, 32, kFourccBgra, Bgr0},
         {"16-bit B G R A", 0x09, 64, kFourccBgra,
          [](const BYTE* in, BYTE* out) { memcpy(out, in, 6), out[6] = out[7] = 0; }},
         {"16-bit R G B, bottom row first", 0x06, 64, kFourccArgb,
@@ -139,6 +142,17 @@ TEST_F(PixelIntakeTest, HostLayoutsBecomeTopDownSourceImagesWithoutAlpha)
         }
     }
     g_hasSse2 = sse2;
+}
+
+// A kept source image serves the next call in the same mode only when its
+// FourCC fits that call's order; otherwise a new one is made.
+TEST_F(PixelIntakeTest, AnIntakeOfTheOtherOrderInTheSameModeMakesItsOwnSourceImage)
+{
+    const IntakeCase bgra = {"B G R A", 0x29, 32, kFourccBgra, Bgr0};
+    for (const IntakeCase* c : {&kCombustionRgba, &bgra, &kCombustionRgba}) {
+        SCOPED_TRACE(c->name);
+        CheckIntake(*c, false);
+    }
 }
 
 // The source image takes the host's pixel aspect (not the frame's), so a

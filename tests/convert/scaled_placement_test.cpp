@@ -187,6 +187,8 @@ TEST_F(ScaledPlacementTest, CheckSizeRanksAFrameAgainstAMode)
         {640, 480, 640, 480, 0, 0, 0, 0, 0},
         {640, 480, 720, 486, 1, 1, 648, 720, 1},
         {720, 480, 720, 576, 648, 720, 768, 720, 1},
+        // Equal widths: heights as displayed, h x ay / ax (540 <= 540).
+        {720, 576, 720, 486, 768, 720, 648, 720, 1},
         {1920, 1080, 1280, 720, 1, 1, 1, 1, E_FAIL},
         {720, 576, 720, 480, 1, 1, 1, 1, E_FAIL},
         // Sizes compared as displayed need a whole aspect.

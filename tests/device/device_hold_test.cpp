@@ -1,11 +1,10 @@
 // Holding a call inside the device until the test lets it go: by the knob's
 // own event, by a named event, and from another process whose world comes
 // from a world file.
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 #include "device_test_support.h"
+#include "test_thread.h"
 #include "vrx/ivrx_image.h"
 
 namespace {
@@ -43,12 +42,8 @@ TEST_F(HoldTest, HeldCallWaitsUntilReleased)
         const int hold = device_.AddKnob(knob);
         ASSERT_GE(hold, 0);
 
-        std::atomic<bool> done{false};
         HRESULT result = E_FAIL;
-        std::thread frame([&] {
-            result = SubmitOneFrame(this, device);
-            done = true;
-        });
+        TestThread frame([&] { result = SubmitOneFrame(this, device); });
         if (name) {
             // What another process would do: watch and release by name.
             HANDLE held = OpenEventA(SYNCHRONIZE, FALSE, "Local\\testbed_device_hold.held");
@@ -56,20 +51,18 @@ TEST_F(HoldTest, HeldCallWaitsUntilReleased)
             ASSERT_NE(held, nullptr);
             ASSERT_NE(release, nullptr);
             EXPECT_EQ(WaitForSingleObject(held, 5000), WAIT_OBJECT_0);
-            Sleep(50);
-            EXPECT_FALSE(done) << "the call went on while held";
+            EXPECT_FALSE(frame.Wait(50)) << "the call went on while held";
             EXPECT_EQ(device_.SnapshotCount(), 0);
             SetEvent(release);
             CloseHandle(held);
             CloseHandle(release);
         } else {
             EXPECT_TRUE(device_.WaitHeld(hold, 5000));
-            Sleep(50);
-            EXPECT_FALSE(done) << "the call went on while held";
+            EXPECT_FALSE(frame.Wait(50)) << "the call went on while held";
             EXPECT_EQ(device_.SnapshotCount(), 0);
             device_.ReleaseHeld(hold);
         }
-        frame.join();
+        frame.Join();
         EXPECT_EQ(result, S_OK);
         EXPECT_EQ(device_.SnapshotCount(), 1);
         // Held only once: the next frame goes straight through.
@@ -87,7 +80,7 @@ TEST_F(HoldTest, ClearingKnobsReleasesHeldCalls)
     const int hold = device_.AddKnob(
         TestbedDeviceKnobFor(TestbedDeviceCallNextDevice, TestbedDeviceActionHold));
     HRESULT result = E_FAIL;
-    std::thread walk([&] {
+    TestThread walk([&] {
         CoInitialize(nullptr);
         IVrxEnum* devices = CreateDevices();
         if (devices) {
@@ -100,7 +93,7 @@ TEST_F(HoldTest, ClearingKnobsReleasesHeldCalls)
     });
     EXPECT_TRUE(device_.WaitHeld(hold, 5000));
     device_.ClearKnobs();
-    walk.join();
+    walk.Join();
     EXPECT_EQ(result, S_OK);
 }
 

@@ -37,7 +37,8 @@ TEST(MaxAbout, EndsWithOkAndEscape)
         EXPECT_EQ(about.Result(), c.result);
         EXPECT_FALSE(IsWindow(dialog));
 
-        HWND child = nullptr, parent = nullptr;
+        void* child = nullptr;
+        void* parent = nullptr;
         TestbedMaxLastCenterWindow(&child, &parent);
         EXPECT_EQ(TestbedMaxCenterWindowCount(), 1);
         EXPECT_EQ(child, dialog);

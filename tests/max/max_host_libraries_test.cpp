@@ -1,105 +1,123 @@
-// The testbed's host libraries and slot caller, before any plug-in: a
-// descriptor's library operations and destructor, the image description's
-// copy, the error and centring records, the host bitmap's faults, and a
-// slot call that catches a wrong argument list.
-#include <string.h>
+// The testbed's 3ds max libraries before any plug-in: they export exactly
+// the host's decorated names (and the testbed's plain records), the host's
+// free functions answer and record as the host's would, and the host
+// bitmap's storage reads through slot 30 with its faults.
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "class_desc.h"
-#include "core_api.h"
-#include "float_bitmap.h"
-#include "slot_call.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "max_host.h"
+#include "pe_file.h"
 #include "testbed_max.h"
 
 namespace {
 
-class LocalDesc : public ClassDesc {
-public:
-    int IsPublic() override { return 0; }
-    void* Create(int) override { return nullptr; }
-    const char* ClassName() override { return "local"; }
-    unsigned long SuperClassID() override { return 1; }
-    ClassId ClassID() override { return {3, 4}; }
-    const char* Category() override { return "c"; }
-};
+using Names = std::vector<std::string>;
 
-TEST(MaxHostLibraries, DescriptorInterfaceTableFreedByDestructor)
+TEST(MaxHostLibraries, ExportTheHostsNames)
 {
-    const HostInterface first = {{1, 2}, "first"};
-    const HostInterface second = {{3, 4}, "second"};
-    {
-        LocalDesc desc;
-        EXPECT_EQ(desc.GetInterface(InterfaceId{1, 2}), nullptr);
-        desc.AddInterface(&first);
-        desc.AddInterface(&second);
-        EXPECT_EQ(TestbedMaxLiveBlocks(), 1);
-        EXPECT_EQ(desc.GetInterface(InterfaceId{3, 4}), &second);
-        EXPECT_EQ(desc.GetInterface("first"), &first);
-        EXPECT_EQ(desc.GetInterface("third"), nullptr);
-        EXPECT_EQ(desc.GetRsrcString(1), nullptr);
+    struct Library {
+        const char* file;
+        Names host;      // as 3ds max's own library exports them
+        Names testbed;   // the testbed's records
+    } const libraries[] = {
+        {"core.dll",
+         {"?AddInterface@ClassDesc@@UAEXPAVFPInterface@@@Z", "?CenterWindow@@YAHPAUHWND__@@0@Z",
+          "?GetInterface@ClassDesc@@UAEPAVFPInterface@@PAD@Z",
+          "?GetInterface@ClassDesc@@UAEPAVFPInterface@@VInterface_ID@@@Z",
+          "?GetRsrcString@ClassDesc@@UAEPADH@Z"},
+         {"TestbedMaxCenterWindowCount", "TestbedMaxLastCenterWindow", "TestbedMaxResetCore"}},
+        {"bmm.dll",
+         {"??0BitmapIO@@QAE@XZ", "??1BitmapIO@@UAE@XZ", "?ChannelsRequired@BitmapIO@@UAEKXZ",
+          "?Close@BitmapIO@@UAEHH@Z", "?CopyImageInfo@BitmapInfo@@QAEXPAV1@@Z",
+          "?EvalMatch@BitmapIO@@UAEXPAD@Z", "?GetCfgFilename@BitmapIO@@UAEXPAD@Z",
+          "?GetImageInfoDlg@BitmapIO@@UAEGPAUHWND__@@PAVBitmapInfo@@PBD@Z",
+          "?GetImageName@BitmapIO@@UAEGPAVBitmapInfo@@PAD@Z",
+          "?GetPaviFile@BitmapIO@@UAEPAUIAVIFile@@XZ",
+          "?OpenOutput@BitmapIO@@UAEGPAVBitmapInfo@@PAVBitmap@@@Z",
+          "?ProcessImageIOError@BitmapIO@@QAEGPAVBitmapInfo@@H@Z",
+          "?ProcessImageIOError@BitmapIO@@QAEGPAVBitmapInfo@@PAD@Z", "?ReadCfg@BitmapIO@@UAEHXZ",
+          "?ShowControl@BitmapIO@@UAEHPAUHWND__@@K@Z",
+          "?ShowImage@BitmapIO@@UAEHPAUHWND__@@PAVBitmapInfo@@@Z",
+          "?ValidatePiData@BitmapIO@@UAEHPAVBitmapInfo@@@Z", "?Write@BitmapIO@@UAEGH@Z",
+          "?WriteCfg@BitmapIO@@UAEXXZ"},
+         {"TestbedMaxIoErrorAt", "TestbedMaxIoErrorCount", "TestbedMaxLastBitmapIOCall",
+          "TestbedMaxLiveDevices", "TestbedMaxResetBmm", "TestbedMaxSetIoErrorResult"}},
+        {"maxutil.dll", {"?TBInsertAt@@YAHPAPAUTabHdr@@HHPAXHH@Z", "?zfree@@YAXPAPAX@Z"},
+         {"TestbedMaxLastZfree", "TestbedMaxLiveBlocks", "TestbedMaxLogZfreeTo"}},
+    };
+    for (const Library& library : libraries) {
+        SCOPED_TRACE(library.file);
+        wchar_t path[MAX_PATH];
+        ASSERT_NE(GetModuleFileNameW(LoadLibraryA(library.file), path, MAX_PATH), 0u);
+        PeFile file;
+        ASSERT_TRUE(file.Read(path));
+        Names expected = library.host;
+        expected.insert(expected.end(), library.testbed.begin(), library.testbed.end());
+        std::sort(expected.begin(), expected.end());
+        Names exported = file.ExportNames();
+        std::sort(exported.begin(), exported.end());
+        EXPECT_EQ(exported, expected);
     }
-    EXPECT_EQ(TestbedMaxLiveBlocks(), 0);
 }
 
-TEST(MaxHostLibraries, ImageInfoCopyAndErrorRecord)
+template <class Fn>
+Fn HostFunction(const char* library, const char* name)
 {
-    BitmapInfo from, to;
-    memset(from.hostData, 0x77, sizeof from.hostData);
-    from.SetWidth(720);
-    from.SetHeight(486);
-    to.CopyImageInfo(&from);
-    EXPECT_EQ(memcmp(&to, &from, sizeof to), 0);
-    EXPECT_EQ(reinterpret_cast<BYTE*>(&to)[528] | reinterpret_cast<BYTE*>(&to)[529] << 8, 720);
-    EXPECT_EQ(reinterpret_cast<BYTE*>(&to)[530] | reinterpret_cast<BYTE*>(&to)[531] << 8, 486);
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(library), name)));
+}
 
-    TestbedMaxResetBmm();
-    TestbedMaxSetIoErrorResult(0x1234);
-    TestbedMaxResetBmm();
-    EXPECT_EQ(TestbedMaxIoErrorCount(), 0);
-
+// The two free functions (cdecl, the same in both compilers): CenterWindow
+// records what it was asked, zfree frees a table block and clears the pointer.
+TEST(MaxHostLibraries, FreeFunctionsRecord)
+{
+    auto centerWindow = HostFunction<BOOL (*)(HWND, HWND)>("core.dll", "?CenterWindow@@YAHPAUHWND__@@0@Z");
+    ASSERT_NE(centerWindow, nullptr);
     HWND child = reinterpret_cast<HWND>(1), parent = reinterpret_cast<HWND>(2);
     TestbedMaxResetCore();
-    CenterWindow(child, parent);
-    HWND gotChild = nullptr, gotParent = nullptr;
+    EXPECT_FALSE(centerWindow(child, parent));  // no such windows
+    void* gotChild = nullptr;
+    void* gotParent = nullptr;
     TestbedMaxLastCenterWindow(&gotChild, &gotParent);
     EXPECT_EQ(TestbedMaxCenterWindowCount(), 1);
     EXPECT_EQ(gotChild, child);
     EXPECT_EQ(gotParent, parent);
     TestbedMaxResetCore();
+
+    auto zfree = HostFunction<void (*)(void**)>("maxutil.dll", "?zfree@@YAXPAPAX@Z");
+    ASSERT_NE(zfree, nullptr);
+    void* empty = nullptr;
+    zfree(&empty);
+    void* pointer = nullptr;
+    void* block = reinterpret_cast<void*>(1);
+    TestbedMaxLastZfree(&pointer, &block);
+    EXPECT_EQ(pointer, &empty);
+    EXPECT_EQ(block, nullptr);
 }
 
 TEST(MaxHostLibraries, FloatBitmapFaults)
 {
     FloatBitmap map(3, 2);
     map.Set(2, 1, 0.25f, 0.5f, 0.75f, 1.0f);
-    BitmapStorage* storage = map.bitmap()->storage;
+    void* storage = MaxHostBitmapStorage(map.bitmap());
     ASSERT_NE(storage, nullptr);
     float line[12] = {};
     // Through slot 30, as a device reads.
-    SlotCall call = CallMemberSlot(storage, 30, {0, 1, 3, Arg(line)});
+    MaxSlotResult call = CallSlot(storage, 30, {0, 1, 3, Arg(line)});
     EXPECT_EQ(call.eax, 1u);
-    EXPECT_EQ(call.stackMoved, 0);
+    EXPECT_EQ(call.stackError, 0);
     EXPECT_EQ(line[8], 0.25f);
     EXPECT_EQ(line[10], 0.75f);
     map.FailLine(1);
-    EXPECT_EQ(CallMemberSlot(storage, 30, {0, 1, 3, Arg(line)}).eax, 0u);
-    EXPECT_EQ(CallMemberSlot(storage, 30, {0, 0, 3, Arg(line)}).eax, 1u);
+    EXPECT_EQ(CallSlot(storage, 30, {0, 1, 3, Arg(line)}).eax, 0u);
+    EXPECT_EQ(CallSlot(storage, 30, {0, 0, 3, Arg(line)}).eax, 1u);
     EXPECT_EQ(map.Reads(), 3);
     map.DropStorage(true);
-    EXPECT_EQ(map.bitmap()->storage, nullptr);
-}
-
-// The checker itself: a call with one argument too many or too few shows.
-TEST(MaxHostLibraries, SlotCallSeesAWrongArgumentList)
-{
-    LocalDesc desc;
-    EXPECT_EQ(CallMemberSlot(&desc, 2, {0}).stackMoved, 0);
-    EXPECT_EQ(CallMemberSlot(&desc, 2, {0, 0}).stackMoved, -4);  // one left on the stack
-    EXPECT_EQ(CallMemberSlot(&desc, 2).stackMoved, 4);  // one popped too many
-    const SlotCall id = CallMemberSlot(&desc, 7);
-    EXPECT_EQ(id.eax, 3u);
-    EXPECT_EQ(id.edx, 4u);
+    EXPECT_EQ(MaxHostBitmapStorage(map.bitmap()), nullptr);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     }
 
     // Error reports since SetUp, as (info, error) pairs.
-    void ExpectReports(std::vector<const BitmapInfo*> infos)
+    void ExpectReports(std::vector<const MaxImageInfo*> infos)
     {
         const std::vector<TestbedMaxIoError> errors = IoErrors();
         ASSERT_EQ(errors.size(), infos.size());
@@ -117,7 +117,7 @@ TEST_F(MaxOutput, WrittenFramesCommittedByteForByte)
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
         core.SetNewImageLayout(layout.extraPitch, layout.pixelFill);
-        BitmapInfo info = MakeInfo(kWidth, kHeight);
+        MaxImageInfo info = MakeInfo(kWidth, kHeight);
         DeviceHolder device;
         const BMMRES opened = device->OpenOutput(&info, map.bitmap());
         core.SetNewImageLayout(0, -1);
@@ -157,16 +157,16 @@ TEST_F(MaxOutput, RefusalsOfAnOpenDevice)
 {
     FloatBitmap map(kWidth, kHeight);
     FloatBitmap other(kWidth, kHeight);
-    BitmapInfo info = MakeInfo(kWidth, kHeight);
-    BitmapInfo second = MakeInfo(kWidth, kHeight, 0x11);
+    MaxImageInfo info = MakeInfo(kWidth, kHeight);
+    MaxImageInfo second = MakeInfo(kWidth, kHeight, 0x11);
     DeviceHolder device;
-    const BitmapInfo* own = device->info();
+    const MaxImageInfo* own = device->info();
     ASSERT_EQ(device->OpenOutput(&info, map.bitmap()), 0);
 
     // A second open changes nothing.
     EXPECT_EQ(device->OpenOutput(&second, other.bitmap()), kReported);
     EXPECT_EQ(device->map(), map.bitmap());
-    EXPECT_EQ(own->hostData[0], 0x3C);
+    EXPECT_EQ(own->hostHead[0], 0x3C);
 
     // No storage: refused before anything is shown.
     int shown = device_.SnapshotCount();
@@ -222,9 +222,9 @@ TEST_F(MaxOutput, FailedOpensKeepTheDeviceUnwritable)
         TestbedMaxResetBmm();
         TestbedMaxSetIoErrorResult(kReported);
         FloatBitmap map(std::max(c.width, 1), std::max(c.height, 1));
-        BitmapInfo info = MakeInfo(c.width, c.height);
+        MaxImageInfo info = MakeInfo(c.width, c.height);
         DeviceHolder device;
-        const BitmapInfo* own = device->info();
+        const MaxImageInfo* own = device->info();
         if (c.deviceFails) {
             const TestbedDeviceKnob knob = {TestbedDeviceCallQueryOutputControl,
                                             TestbedDeviceActionFail, E_NOINTERFACE, -1, -1, -1,

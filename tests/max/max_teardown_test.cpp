@@ -33,7 +33,7 @@ TEST(MaxTeardown, WindowDestroyedDuringAFrame)
     TestbedMaxSetIoErrorResult(0x0BAD);
 
     FloatBitmap map(kWidth, kHeight);
-    BitmapInfo info = MakeInfo(kWidth, kHeight);
+    MaxImageInfo info = MakeInfo(kWidth, kHeight);
     HostDevice out(CreateDeviceObject(TheHost().Descriptor()));
     ASSERT_NE(out.object(), nullptr);
 
@@ -60,7 +60,7 @@ TEST(MaxTeardown, WindowDestroyedDuringAFrame)
     {  // A write whose conversion fails (the odd width's padded copy cannot
        // be made) gives the device frame and the auxiliary buffer back.
         FloatBitmap odd(kWidth - 1, kHeight);
-        BitmapInfo oddInfo = MakeInfo(kWidth - 1, kHeight);
+        MaxImageInfo oddInfo = MakeInfo(kWidth - 1, kHeight);
         HostDevice failing(CreateDeviceObject(TheHost().Descriptor()));
         ASSERT_NE(failing.object(), nullptr);
         ASSERT_EQ(failing.OpenOutput(&oddInfo, odd.bitmap()), 0);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "float_bitmap.h"
 #include "max_host.h"
 #include "testbed_max.h"
 
@@ -36,12 +35,12 @@ inline std::string PluginPath()
 }
 
 // The image description a host hands to OpenOutput, its host fields tagged.
-inline BitmapInfo MakeInfo(int width, int height, unsigned char tag = 0x3C)
+inline MaxImageInfo MakeInfo(int width, int height, unsigned char tag = 0x3C)
 {
-    BitmapInfo info;
-    memset(info.hostData, tag, sizeof info.hostData);
-    info.SetWidth(static_cast<unsigned short>(width));
-    info.SetHeight(static_cast<unsigned short>(height));
+    MaxImageInfo info;
+    memset(&info, tag, sizeof info);
+    info.width = static_cast<uint16_t>(width);
+    info.height = static_cast<uint16_t>(height);
     return info;
 }
 
@@ -67,7 +66,32 @@ private:
 // The error reports of BitmapIO::ProcessImageIOError since the last reset.
 inline std::vector<TestbedMaxIoError> IoErrors()
 {
-    std::vector<TestbedMaxIoError> errors;
-    for (int i = 0; i < TestbedMaxIoErrorCount(); ++i) errors.push_back(TestbedMaxIoErrorAt(i));
+    std::vector<TestbedMaxIoError> errors(TestbedMaxIoErrorCount());
+    for (size_t i = 0; i < errors.size(); ++i) TestbedMaxIoErrorAt(static_cast<int>(i), &errors[i]);
     return errors;
 }
+
+// One row of a table of slot calls: the arguments (32-bit words, the first
+// at the lowest address) and what the slot gives back.
+enum class Gives { Nothing, Word, Result16, Bool, Text };
+struct SlotCase {
+    int slot;
+    std::vector<uint32_t> args;
+    Gives gives;
+    uint32_t value;    // Word, Result16 (the low 16 bits), Bool (the low 8 bits)
+    const char* text;  // Text
+};
+
+// Checks one call's result against its row, the stack included.
+inline void ExpectGives(const SlotCase& c, const MaxSlotResult& result)
+{
+    EXPECT_EQ(result.stackError, 0);
+    switch (c.gives) {
+    case Gives::Nothing: break;
+    case Gives::Word: EXPECT_EQ(result.eax, c.value); break;
+    case Gives::Result16: EXPECT_EQ(result.eax & 0xFFFF, c.value); break;
+    case Gives::Bool: EXPECT_EQ(result.eax & 0xFF, c.value); break;
+    case Gives::Text: EXPECT_STREQ(ResultText(result), c.text); break;
+    }
+}
+

@@ -19,6 +19,7 @@
 #include "testbed_core_engine.h"
 #include "testbed_device.h"
 #include "test_image.h"
+#include "test_thread.h"
 
 #ifndef MAYA_PLUGIN_FILE
 #error "MAYA_PLUGIN_FILE names the plug-in file under test"
@@ -141,24 +142,8 @@ inline unsigned int Word(const void* pointer)
     return static_cast<unsigned int>(reinterpret_cast<UINT_PTR>(pointer));
 }
 
-// The host handing an image to its callbacks on a thread of its own; the
-// result is true when the one callback showed it, with the stack kept.
-struct RenderThread {
-    RenderThread(MayaHost& host, const MayaRenderRecord& data) : host(host), data(data)
-    {
-        thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-    }
-    ~RenderThread() { CloseHandle(thread); }
-    bool Join(DWORD ms) { return WaitForSingleObject(thread, ms) == WAIT_OBJECT_0; }
-    static DWORD WINAPI Run(void* param)
-    {
-        auto* self = static_cast<RenderThread*>(param);
-        const auto results = self->host.Render(self->data);
-        self->result = results.size() == 1 && results[0].render && results[0].stackKept;
-        return 0;
-    }
-    MayaHost& host;
-    const MayaRenderRecord& data;
-    HANDLE thread;
-    bool result = false;
-};
+// The host's answer to an image: its one callback showed it, with the stack kept.
+inline bool ShownByTheOneCallback(const std::vector<MayaHost::CallbackResult>& results)
+{
+    return results.size() == 1 && results[0].render && results[0].stackKept;
+}

@@ -19,13 +19,14 @@ TEST(Teardown, WindowDestroyedWhileAFrameIsInsideTheDevice)
     device.ClearCallLog();
     const int hold = device.AddKnob(
         TestbedDeviceKnobFor(TestbedDeviceCallGetVideoBuffer, TestbedDeviceActionHold));
-    RenderThread frame(host, image.data);
+    bool shown = false;
+    TestThread frame([&] { shown = ShownByTheOneCallback(host.Render(image.data)); });
     ASSERT_TRUE(device.WaitHeld(hold, 5000));
     host.BeginDestroyMainWindow();
     EXPECT_FALSE(host.WaitMainWindowGone(300)) << "teardown did not wait for the frame";
     device.ReleaseHeld(hold);
-    ASSERT_TRUE(frame.Join(10000));
-    EXPECT_TRUE(frame.result);
+    ASSERT_TRUE(frame.Wait(10000));
+    EXPECT_TRUE(shown);
     ASSERT_TRUE(host.WaitMainWindowGone(10000));
     device.ClearKnobs();
 

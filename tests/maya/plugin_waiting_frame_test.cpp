@@ -25,21 +25,22 @@ TEST(WaitingFrame, HostWindowNeverWaitsForAnotherProcess)
     *lock = 1;
     const int hold =
         device.AddKnob(TestbedDeviceKnobFor(TestbedDeviceCallAttach, TestbedDeviceActionHold));
-    RenderThread frame(host, image.data);
+    bool shown = true;
+    TestThread frame([&] { shown = ShownByTheOneCallback(host.Render(image.data)); });
     ASSERT_TRUE(device.WaitHeld(hold, 10000));
     device.ReleaseHeld(hold);
 
     EXPECT_TRUE(host.ActivateApp(true, 5000)) << "activation waited for the frame";
     host.BeginDestroyMainWindow();
     EXPECT_TRUE(host.WaitMainWindowGone(5000)) << "teardown waited for the frame";
-    EXPECT_FALSE(frame.Join(0));
+    EXPECT_FALSE(frame.Wait(0));
     device.ClearKnobs();
     device.ClearCallLog();
 
     *lock = 0;  // the other process is done
-    ASSERT_TRUE(frame.Join(10000));
+    ASSERT_TRUE(frame.Wait(10000));
     ASSERT_TRUE(host.WaitMainWindowGone(10000));
-    EXPECT_FALSE(frame.result);
+    EXPECT_FALSE(shown);
     EXPECT_EQ(*lock, 0);
     EXPECT_TRUE(device.CallLog().empty()) << "the refused frame touched the device";
     ExpectNothingLive(device);

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "frame_check.h"
+#include "test_thread.h"
 
 using namespace mirage_kit;
 
@@ -322,24 +321,18 @@ TEST_F(MirageFrames, MessageWaitsForTheFrameInProgress)
     ASSERT_EQ(host.SequenceStart(0), 1);
 
     const int hold = HoldNextVideoBuffer();
-    std::atomic<int> workResult{-1};
-    std::thread render([&] { workResult = host.Work(); });
+    int workResult = -1;
+    TestThread render([&] { workResult = host.Work(); });
     ASSERT_TRUE(device_.WaitHeld(hold, 5000));
 
-    std::atomic<bool> messageDone{false};
-    std::thread message([&] {
-        host.MsgFromWindow(kMsgRedraw, nullptr);
-        messageDone = true;
-    });
-    Sleep(200);
+    TestThread message([&] { host.MsgFromWindow(kMsgRedraw, nullptr); });
+    EXPECT_FALSE(message.Wait(200));
     const size_t logged = device_.CallLog().size();
-    EXPECT_FALSE(messageDone);
     device_.ReleaseHeld(hold);
-    render.join();
+    render.Join();
     EXPECT_EQ(workResult, 1);
 
-    message.join();
-    EXPECT_TRUE(messageDone);
+    message.Join();
     EXPECT_GT(device_.CallLog().size(), logged);
 
     // Snapshots: the render thread's frame, then the message's.
@@ -363,22 +356,17 @@ TEST_F(MirageFrames, MessageWaitsForTheSequenceStart)
     host.SetFrame(kWidth, kHeight, kArgb.r, kArgb.g, kArgb.b, kArgb.a);
     FillHostFrame(host.pixels(), kWidth * kHeight * 4, 12);
     host.HoldCommand("tv_ProjectCurrentID");
-    std::atomic<int> startResult{-1};
-    std::thread render([&] { startResult = host.SequenceStart(0); });
+    int startResult = -1;
+    TestThread render([&] { startResult = host.SequenceStart(0); });
     ASSERT_TRUE(host.WaitCommandHeld(5000));
     device_.ClearCallLog();
 
-    std::atomic<bool> messageDone{false};
-    std::thread message([&] {
-        host.MsgFromWindow(kMsgRedraw, nullptr);
-        messageDone = true;
-    });
-    Sleep(200);
-    EXPECT_FALSE(messageDone);
+    TestThread message([&] { host.MsgFromWindow(kMsgRedraw, nullptr); });
+    EXPECT_FALSE(message.Wait(200));
     EXPECT_TRUE(device_.CallLog().empty());
     host.ReleaseCommand();
-    render.join();
-    message.join();
+    render.Join();
+    message.Join();
     EXPECT_EQ(startResult, 1);
     ExpectCommitted(kArgb, kWidth, kHeight);
     host.SequenceFinish();

@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include "frame_check.h"
+#include "test_thread.h"
 
 using namespace mirage_kit;
 
@@ -28,19 +26,19 @@ TEST_F(MirageTeardown, WindowDestroyedDuringAHeldFrame)
     ASSERT_EQ(host.SequenceStart(0), 1);
     FillHostFrame(host.pixels(), 720 * 486 * 4, 2);
     const int hold = HoldNextVideoBuffer();
-    std::atomic<int> workResult{-1};
-    std::thread render([&] { workResult = host.Work(); });
+    int workResult = -1;
+    TestThread render([&] { workResult = host.Work(); });
     ASSERT_TRUE(device_.WaitHeld(hold, 5000));
 
-    std::thread destroy([&] { host.DestroyMainWindow(); });
+    TestThread destroy([&] { host.DestroyMainWindow(); });
     Sleep(200);
     // The teardown has not reached the device while the frame is held.
     EXPECT_FALSE(DeviceLogged("SetHold "));
     EXPECT_GT(device_.LiveObjects(), 0);
     const int heldFrame = device_.SnapshotCount();  // the held submit's snapshot comes next
     device_.ReleaseHeld(hold);
-    render.join();
-    destroy.join();
+    render.Join();
+    destroy.Join();
     EXPECT_EQ(workResult, 1);
     TestbedDeviceSnapshot snapshot = {};
     ASSERT_EQ(device_.Snapshot(heldFrame, &snapshot), S_OK);

@@ -1,30 +1,64 @@
 #include "pe_file.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
+namespace {
+
+std::vector<BYTE> FileBytes(HANDLE file)
+{
+    std::vector<BYTE> bytes;
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    const DWORD size = GetFileSize(file, nullptr);
+    DWORD read = 0;
+    if (size != INVALID_FILE_SIZE) {
+        bytes.resize(size);
+        if (!ReadFile(file, bytes.data(), size, &read, nullptr) || read != size) bytes.clear();
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+}  // namespace
+
+bool PeFile::Read(const std::string& path)
+{
+    bytes_ = FileBytes(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+    return Parse();
+}
 
 bool PeFile::Read(const std::wstring& path)
 {
-    bytes_.clear();
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const DWORD size = GetFileSize(file, nullptr);
-    if (size != INVALID_FILE_SIZE) {
-        bytes_.resize(size);
-        DWORD read = 0;
-        if (!ReadFile(file, bytes_.data(), size, &read, nullptr) || read != size) bytes_.clear();
-    }
-    CloseHandle(file);
+    bytes_ = FileBytes(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+    return Parse();
+}
+
+bool PeFile::Parse()
+{
+    sections_.clear();
     if (bytes_.size() < sizeof(IMAGE_DOS_HEADER)) return false;
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes_.data());
     if (dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew < 0 ||
-        static_cast<size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32) > bytes_.size()) {
+        bytes_.size() - sizeof(IMAGE_NT_HEADERS32) < static_cast<size_t>(dos->e_lfanew)) {
         return false;
     }
     const IMAGE_NT_HEADERS32& nt = Headers();
-    return nt.Signature == IMAGE_NT_SIGNATURE &&
-           nt.OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC;
+    if (nt.Signature != IMAGE_NT_SIGNATURE || nt.FileHeader.Machine != IMAGE_FILE_MACHINE_I386 ||
+        nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
+        return false;
+    }
+    const size_t first = static_cast<size_t>(reinterpret_cast<const BYTE*>(IMAGE_FIRST_SECTION(&nt)) -
+                                             bytes_.data());
+    const size_t count = nt.FileHeader.NumberOfSections;
+    if (first > bytes_.size() || (bytes_.size() - first) / sizeof(IMAGE_SECTION_HEADER) < count) {
+        return false;
+    }
+    const auto* section = reinterpret_cast<const IMAGE_SECTION_HEADER*>(bytes_.data() + first);
+    sections_.assign(section, section + count);
+    return true;
 }
 
 const IMAGE_NT_HEADERS32& PeFile::Headers() const
@@ -35,37 +69,42 @@ const IMAGE_NT_HEADERS32& PeFile::Headers() const
 
 const IMAGE_SECTION_HEADER* PeFile::Section(const char* name) const
 {
-    const IMAGE_NT_HEADERS32& nt = Headers();
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(&nt);
-    for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i, ++section) {
-        if (strncmp(reinterpret_cast<const char*>(section->Name), name, IMAGE_SIZEOF_SHORT_NAME) == 0) {
-            return section;
+    for (const IMAGE_SECTION_HEADER& section : sections_) {
+        if (strncmp(reinterpret_cast<const char*>(section.Name), name, IMAGE_SIZEOF_SHORT_NAME) == 0) {
+            return &section;
         }
     }
     return nullptr;
 }
 
-const BYTE* PeFile::At(DWORD rva) const
+size_t PeFile::Offset(DWORD rva) const
 {
-    const IMAGE_NT_HEADERS32& nt = Headers();
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(&nt);
-    for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i, ++section) {
-        const DWORD start = section->VirtualAddress;
-        if (rva < start || rva - start >= section->SizeOfRawData) continue;
-        const size_t offset = section->PointerToRawData + (rva - start);
-        return offset < bytes_.size() ? bytes_.data() + offset : nullptr;
+    if (rva < Headers().OptionalHeader.SizeOfHeaders) return rva;
+    for (const IMAGE_SECTION_HEADER& section : sections_) {
+        if (rva >= section.VirtualAddress && rva - section.VirtualAddress < section.SizeOfRawData) {
+            return section.PointerToRawData + (rva - section.VirtualAddress);
+        }
     }
-    return nullptr;
+    return SIZE_MAX;
+}
+
+template <class T>
+const T* PeFile::At(DWORD rva) const
+{
+    const size_t offset = Offset(rva);
+    return offset <= bytes_.size() && bytes_.size() - offset >= sizeof(T)
+               ? reinterpret_cast<const T*>(bytes_.data() + offset)
+               : nullptr;
 }
 
 std::string PeFile::TextAt(DWORD rva) const
 {
-    const BYTE* text = At(rva);
-    if (!text) return std::string();
-    const BYTE* end = bytes_.data() + bytes_.size();
-    const BYTE* stop = text;
-    while (stop < end && *stop) ++stop;
-    return std::string(reinterpret_cast<const char*>(text), reinterpret_cast<const char*>(stop));
+    const size_t offset = Offset(rva);
+    if (offset >= bytes_.size()) return std::string();
+    const void* end = memchr(bytes_.data() + offset, 0, bytes_.size() - offset);
+    if (!end) return std::string();
+    return std::string(reinterpret_cast<const char*>(bytes_.data() + offset),
+                       static_cast<const char*>(end));
 }
 
 std::vector<PeImport> PeFile::Imports() const
@@ -75,32 +114,34 @@ std::vector<PeImport> PeFile::Imports() const
         Headers().OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (!entry.VirtualAddress) return imports;
     for (DWORD at = entry.VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-        const auto* descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(At(at));
+        const auto* descriptor = At<IMAGE_IMPORT_DESCRIPTOR>(at);
         if (!descriptor || !descriptor->Name) break;
         const std::string library = TextAt(descriptor->Name);
         DWORD thunk = descriptor->OriginalFirstThunk ? descriptor->OriginalFirstThunk
                                                      : descriptor->FirstThunk;
         for (;; thunk += sizeof(DWORD)) {
-            const auto* word = reinterpret_cast<const DWORD*>(At(thunk));
+            const DWORD* word = At<DWORD>(thunk);
             if (!word || !*word) break;
             if (*word & IMAGE_ORDINAL_FLAG32) {
-                imports.push_back({library, std::string(), static_cast<WORD>(*word & 0xFFFF)});
+                imports.push_back({library, "#" + std::to_string(*word & 0xFFFF)});
             } else {
-                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(At(*word));
-                imports.push_back({library, byName ? TextAt(*word + 2) : std::string(),
-                                   byName ? byName->Hint : WORD(0)});
+                imports.push_back({library, TextAt(*word + 2)});  // past the hint
             }
         }
     }
     return imports;
 }
 
+bool PeFile::HasDelayImports() const
+{
+    return Headers().OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress != 0;
+}
+
 const IMAGE_EXPORT_DIRECTORY* PeFile::ExportDirectory() const
 {
     const IMAGE_DATA_DIRECTORY& entry =
         Headers().OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    if (!entry.VirtualAddress) return nullptr;
-    return reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(At(entry.VirtualAddress));
+    return entry.VirtualAddress ? At<IMAGE_EXPORT_DIRECTORY>(entry.VirtualAddress) : nullptr;
 }
 
 std::vector<std::string> PeFile::ExportNames() const
@@ -109,7 +150,7 @@ std::vector<std::string> PeFile::ExportNames() const
     const IMAGE_EXPORT_DIRECTORY* directory = ExportDirectory();
     if (!directory) return names;
     for (DWORD i = 0; i < directory->NumberOfNames; ++i) {
-        const auto* rva = reinterpret_cast<const DWORD*>(At(directory->AddressOfNames + i * 4));
+        const DWORD* rva = At<DWORD>(directory->AddressOfNames + i * 4);
         if (rva) names.push_back(TextAt(*rva));
     }
     return names;
@@ -126,13 +167,11 @@ DWORD PeFile::ExportRva(const std::string& name) const
     const IMAGE_EXPORT_DIRECTORY* directory = ExportDirectory();
     if (!directory) return 0;
     for (DWORD i = 0; i < directory->NumberOfNames; ++i) {
-        const auto* nameRva = reinterpret_cast<const DWORD*>(At(directory->AddressOfNames + i * 4));
+        const DWORD* nameRva = At<DWORD>(directory->AddressOfNames + i * 4);
         if (!nameRva || TextAt(*nameRva) != name) continue;
-        const auto* ordinal =
-            reinterpret_cast<const WORD*>(At(directory->AddressOfNameOrdinals + i * 2));
-        const auto* function =
-            ordinal ? reinterpret_cast<const DWORD*>(At(directory->AddressOfFunctions + *ordinal * 4))
-                    : nullptr;
+        const WORD* ordinal = At<WORD>(directory->AddressOfNameOrdinals + i * 2);
+        const DWORD* function = ordinal ? At<DWORD>(directory->AddressOfFunctions + *ordinal * 4)
+                                        : nullptr;
         return function ? *function : 0;
     }
     return 0;
@@ -140,8 +179,7 @@ DWORD PeFile::ExportRva(const std::string& name) const
 
 std::vector<BYTE> PeFile::Bytes(DWORD rva, DWORD size) const
 {
-    const BYTE* first = At(rva);
-    const BYTE* last = size ? At(rva + size - 1) : first;
-    if (!first || !last || last - first != static_cast<ptrdiff_t>(size ? size - 1 : 0)) return {};
-    return std::vector<BYTE>(first, first + size);
+    const size_t offset = Offset(rva);
+    if (offset > bytes_.size() || bytes_.size() - offset < size) return {};
+    return std::vector<BYTE>(bytes_.begin() + offset, bytes_.begin() + offset + size);
 }

@@ -1,8 +1,9 @@
 // The six built files, read back: each loads, its entry point pins it and
 // subclasses a window that bears one of its host names (and no other), its
 // version resource holds the stated values in Japanese (1041, code page 932),
-// and it exports exactly its names. Every case loads a fresh copy of the
-// file, since a loaded file stays for the process.
+// it exports exactly its names, and it imports from the system only what
+// Windows XP has. Every case loads a fresh copy of the file, since a loaded
+// file stays for the process.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "pe_file.h"
 #include "test_windows.h"
+#include "xp_system_imports.h"
 
 namespace {
 
@@ -25,27 +28,33 @@ struct Deliverable {
     const char* foreignTitle;  // a host window of another deliverable
     bool adapterBuilt;         // set as each adapter lands: until then nothing is exported
     std::vector<std::string> exports;
+    std::vector<std::string> hostLibraries;  // the host's own libraries it imports
 };
 
 const char kQuorvex[] = "Quorvex Co., Ltd.";
+const std::vector<std::string> kMayaLibraries = {"Foundation.dll", "OpenMaya.dll", "OpenMayaRender.dll"};
 
 const Deliverable kDeliverables[] = {
     {"Quorvex Video Out.dll", "Mirage External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
      {"Mirage"}, "Maya", true,
      {"PI_About", "PI_Close", "PI_Finish", "PI_Msg", "PI_Open", "PI_Parameters",
-      "PI_SequenceFinish", "PI_SequenceStart", "PI_Start", "PI_Work"}},
+      "PI_SequenceFinish", "PI_SequenceStart", "PI_Start", "PI_Work"},
+     {}},
     {"QuorvexVideoOut.mll", "Maya 6 External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
-     {"Maya"}, "Autodesk Maya", true, {"MApiVersion", "initializePlugin", "uninitializePlugin"}},
+     {"Maya"}, "Autodesk Maya", true, {"MApiVersion", "initializePlugin", "uninitializePlugin"},
+     kMayaLibraries},
     {"QuorvexVideoOut7.mll", "Maya 7 External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
-     {"Maya"}, "Autodesk Maya", true, {"MApiVersion", "initializePlugin", "uninitializePlugin"}},
+     {"Maya"}, "Autodesk Maya", true, {"MApiVersion", "initializePlugin", "uninitializePlugin"},
+     kMayaLibraries},
     {"QuorvexVideoOut2008.mll", "Maya 2008 External Video Out Plug-in",
      "Helbrin Quorvex Co., Ltd.", "5.01.001", "5.01", {"Maya", "Autodesk Maya"}, "maya", true,
-     {"MApiVersion", "initializePlugin", "uninitializePlugin"}},
+     {"MApiVersion", "initializePlugin", "uninitializePlugin"}, kMayaLibraries},
     {"QuorvexVideoOut.fbp", "combustion External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
-     {"[combustion]", "[Autodesk Combustion]"}, "combustion", true, {"FrameBufferFactory"}},
+     {"[combustion]", "[Autodesk Combustion]"}, "combustion", true, {"FrameBufferFactory"}, {}},
     {"QuorvexVideoOut.bmi", "3ds max External Video Out Plug-in", kQuorvex, "4.52.001", "4.52",
      {"3DSMAX", "RADIOSITY_LIGHT_QUEUE"}, "3dsmax", true,
-     {"CanAutoDefer", "LibClassDesc", "LibDescription", "LibNumberClasses", "LibVersion"}},
+     {"CanAutoDefer", "LibClassDesc", "LibDescription", "LibNumberClasses", "LibVersion"},
+     {"core.dll", "bmm.dll", "maxutil.dll"}},
 };
 
 std::string BuiltFile(const Deliverable& d) { return ExecutableFolder() + "dist\\" + d.file; }
@@ -170,6 +179,45 @@ TEST(Deliverables, VersionResourceInJapaneseHoldsTheStatedValues)
                   VersionWords(d.fileVersion));
         EXPECT_EQ(std::make_pair(fixed->dwProductVersionMS, fixed->dwProductVersionLS),
                   VersionWords(d.productVersion));
+    }
+}
+
+bool IsHostLibrary(const Deliverable& d, const std::string& dll)
+{
+    for (const std::string& library : d.hostLibraries)
+        if (lstrcmpiA(library.c_str(), dll.c_str()) == 0) return true;
+    return false;
+}
+
+// Read from the file itself: every function it imports from the system is on
+// the list of what Windows XP has (the host's own libraries aside), nothing
+// is loaded late past that list, and the header asks for no later system
+// than XP (5.1), which the loader would refuse.
+TEST(Deliverables, ImportOnlyWhatWindowsXpHas)
+{
+    for (size_t i = 0; i < kXpSystemImportCount; ++i)
+        EXPECT_LE(kXpSystemImports[i].since, kWindowsXp)
+            << kXpSystemImports[i].dll << " " << kXpSystemImports[i].function << " is on the list";
+
+    for (const Deliverable& d : kDeliverables) {
+        SCOPED_TRACE(d.file);
+        PeFile file;
+        ASSERT_TRUE(file.Read(BuiltFile(d)));
+        const IMAGE_OPTIONAL_HEADER32& h = file.Headers().OptionalHeader;
+        const std::pair<WORD, WORD> xp(5, 1);
+        EXPECT_LE(std::make_pair(h.MajorOperatingSystemVersion, h.MinorOperatingSystemVersion), xp);
+        EXPECT_LE(std::make_pair(h.MajorSubsystemVersion, h.MinorSubsystemVersion), xp);
+        EXPECT_FALSE(file.HasDelayImports());
+
+        const std::vector<PeImport> imports = file.Imports();
+        EXPECT_FALSE(imports.empty());
+        for (const PeImport& import : imports) {
+            if (IsHostLibrary(d, import.library)) continue;
+            if (!FindXpSystemImport(import.library, import.name))
+                ADD_FAILURE() << d.file << " imports " << import.library << " " << import.name
+                              << ": not in xp_system_imports.cpp (add it only with the first"
+                              << " Windows release that has it, XP or earlier)";
+        }
     }
 }
 

@@ -167,34 +167,38 @@ TEST_F(Teardown, ActivationSwitchesOutputOffAndOnAndTheNextConfigureReopens)
     EXPECT_EQ(reopened, 1);
     ASSERT_EQ(device.OutputState().attachedMode, 0);
 
-    // Off: a black frame, the device stopped, its mode released.
-    device.ClearCallLog();
-    SendMessageA(g_window, WM_ACTIVATEAPP, 0, 0);
-    const std::vector<std::string> log = device.CallLog();
-    EXPECT_TRUE(Contains(log, "SubmitVideoBuffer d0")) << "no black frame";
-    EXPECT_LT(IndexOf(log, "SubmitVideoBuffer d0"), IndexOf(log, "Detach d0"));
-    EXPECT_EQ(device.OutputState().attachedItem, -1);
-    EXPECT_EQ(device.OutputState().running, 0);
-    const int black = device.LastSnapshot(TestbedDeviceSnapshotVideo);
-    ASSERT_GE(black, 0);
-    const std::vector<BYTE> bytes = device.SnapshotBytes(black);
-    ASSERT_EQ(bytes.size(), 720u * 486 * 2);
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        DWORD pair;
-        memcpy(&pair, &bytes[i], 4);
-        ASSERT_EQ(pair, 0x80108010u) << "at byte " << i;
-    }
+    // Only the low bit of the word tells active from inactive.
+    for (WPARAM inactive : {0u, 2u}) {
+        SCOPED_TRACE(inactive);
+        // Off: a black frame, the device stopped, its mode released.
+        device.ClearCallLog();
+        SendMessageA(g_window, WM_ACTIVATEAPP, inactive, 0);
+        const std::vector<std::string> log = device.CallLog();
+        EXPECT_TRUE(Contains(log, "SubmitVideoBuffer d0")) << "no black frame";
+        EXPECT_LT(IndexOf(log, "SubmitVideoBuffer d0"), IndexOf(log, "Detach d0"));
+        EXPECT_EQ(device.OutputState().attachedItem, -1);
+        EXPECT_EQ(device.OutputState().running, 0);
+        const int black = device.LastSnapshot(TestbedDeviceSnapshotVideo);
+        ASSERT_GE(black, 0);
+        const std::vector<BYTE> bytes = device.SnapshotBytes(black);
+        ASSERT_EQ(bytes.size(), 720u * 486 * 2);
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            DWORD pair;
+            memcpy(&pair, &bytes[i], 4);
+            ASSERT_EQ(pair, 0x80108010u) << "at byte " << i;
+        }
 
-    // On again, and the next configure reopens.
-    device.ClearCallLog();
-    SendMessageA(g_window, WM_ACTIVATEAPP, 1, 0);
-    EXPECT_EQ(device.Logged("Run d0").size(), 1u);
-    EXPECT_EQ(device.Logged("Run d0 1").size(), 1u);
-    ASSERT_EQ(Configure(&reopened), 1);
-    EXPECT_EQ(reopened, 1);
-    EXPECT_EQ(device.Logged("Attach d0").size(), 1u);
-    EXPECT_EQ(device.OutputState().attachedMode, 0);
-    EXPECT_EQ(device.OutputState().running, 1);
+        // On again, and the next configure reopens.
+        device.ClearCallLog();
+        SendMessageA(g_window, WM_ACTIVATEAPP, 1, 0);
+        EXPECT_EQ(device.Logged("Run d0").size(), 1u);
+        EXPECT_EQ(device.Logged("Run d0 1").size(), 1u);
+        ASSERT_EQ(Configure(&reopened), 1);
+        EXPECT_EQ(reopened, 1);
+        EXPECT_EQ(device.Logged("Attach d0").size(), 1u);
+        EXPECT_EQ(device.OutputState().attachedMode, 0);
+        EXPECT_EQ(device.OutputState().running, 1);
+    }
 }
 
 TEST_F(Teardown, DestroyGivesTheWindowBackThenStopsClosesAndReleasesInOrder)
@@ -246,6 +250,11 @@ TEST_F(Teardown, DestroyWithNoHalRegisteredOnlyGivesTheWindowBack)
 // An adapter's frame on its own thread: inside the frame guard it finds its
 // HAL (or none), fetches the device's buffers and commits.
 struct FrameResult {
+    // Between its buffers and its commit the frame converts: for this long,
+    // or, with `converting` set, it sets that event and waits for `goOn`.
+    DWORD convertingMs = 0;
+    HANDLE converting = nullptr;
+    HANDLE goOn = nullptr;
     bool foundHal = false;
     HRESULT buffers = E_FAIL;
     HRESULT commit = E_FAIL;
@@ -264,7 +273,12 @@ DWORD WINAPI FrameThread(void* context)
     if (SUCCEEDED(result->buffers)) {
         // Converting into the device frame, outside the HAL's own lock: a
         // teardown that did not wait would close the HAL meanwhile.
-        Sleep(300);
+        if (result->converting) {
+            SetEvent(result->converting);
+            WaitForSingleObject(result->goOn, 20000);
+        } else if (result->convertingMs) {
+            Sleep(result->convertingMs);
+        }
         result->commit = g_adapterHal->Commit();
     }
     if (video)
@@ -273,6 +287,50 @@ DWORD WINAPI FrameThread(void* context)
         aux->Release();
     Event("frame done");
     return 0;
+}
+
+// The other side of a thread held on purpose: a device call held by a knob,
+// or a frame held between its buffers and its commit. Once it is held, the
+// watch may start a late frame (and then watch that frame's thread), checks
+// that the watched object stays unset for a while and lets the held thread
+// go on. The wait is bounded: long enough for a thread that did not wait for
+// the held one to get past it.
+struct HoldWatch {
+    DeviceWorld* device = nullptr;  // a device call held by a knob, or
+    int knob = -1;
+    FrameResult* heldFrame = nullptr;  // a frame held converting
+    HANDLE watched = nullptr;
+    FrameResult* lateFrame = nullptr;  // when set, started once the hold is in place
+    HANDLE lateFrameThread = nullptr;
+    bool held = false;
+    bool stayedUnset = false;
+};
+
+DWORD WINAPI WatchHold(void* context)
+{
+    HoldWatch* watch = static_cast<HoldWatch*>(context);
+    if (watch->heldFrame)
+        watch->held = WaitForSingleObject(watch->heldFrame->converting, 10000) == WAIT_OBJECT_0;
+    else
+        watch->held = watch->device->WaitHeld(watch->knob, 10000);
+    if (watch->lateFrame) {
+        watch->lateFrameThread = CreateThread(nullptr, 0, FrameThread, watch->lateFrame, 0, nullptr);
+        watch->watched = watch->lateFrameThread;
+    }
+    watch->stayedUnset = WaitForSingleObject(watch->watched, 300) == WAIT_TIMEOUT;
+    if (watch->heldFrame)
+        SetEvent(watch->heldFrame->goOn);
+    else
+        watch->device->ReleaseHeld(watch->knob);
+    return 0;
+}
+
+// Waits for a test's helper thread and lets its handle go.
+void Join(HANDLE thread)
+{
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
+    CloseHandle(thread);
 }
 
 struct Releaser {
@@ -303,6 +361,7 @@ TEST_F(Teardown, DestroyWaitsForTheFrameInProgressAndALaterFrameFindsNoHal)
     ASSERT_GE(hold, 0);
 
     FrameResult during;
+    during.convertingMs = 300;
     HANDLE frame = CreateThread(nullptr, 0, FrameThread, &during, 0, nullptr);
     ASSERT_TRUE(device.WaitHeld(hold, 5000));
     ResetEvent(g_destroyBegan);
@@ -328,6 +387,81 @@ TEST_F(Teardown, DestroyWaitsForTheFrameInProgressAndALaterFrameFindsNoHal)
     ASSERT_EQ(WaitForSingleObject(late, 10000), WAIT_OBJECT_0);
     CloseHandle(late);
     EXPECT_FALSE(after.foundHal);
+}
+
+// Deactivated while a frame is between its buffers and its commit on another
+// thread: the stop (black frame, hold off, detach) reaches the device only
+// after that frame's commit.
+TEST_F(Teardown, DeactivationWaitsForTheFrameInProgress)
+{
+    RegisterHal(DeleteHalCallback);
+    int reopened = 0;
+    ASSERT_EQ(Configure(&reopened), 1);
+    device.ClearCallLog();
+
+    // Held outside the device: a frame held inside it holds the HAL's lock as
+    // well, and a stop that did not wait for the frame would still queue on
+    // that lock, then come out in whatever order the lock lets it.
+    FrameResult during;
+    during.converting = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    during.goOn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE frame = CreateThread(nullptr, 0, FrameThread, &during, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(during.converting, 10000), WAIT_OBJECT_0);
+    HANDLE deactivated = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HoldWatch watch;
+    watch.heldFrame = &during;
+    watch.watched = deactivated;
+    HANDLE watcher = CreateThread(nullptr, 0, WatchHold, &watch, 0, nullptr);
+
+    SendMessageA(g_window, WM_ACTIVATEAPP, 0, 0);  // the host window's thread
+    SetEvent(deactivated);
+
+    Join(watcher);
+    Join(frame);
+    for (HANDLE event : {deactivated, during.converting, during.goOn})
+        CloseHandle(event);
+    EXPECT_TRUE(watch.stayedUnset) << "deactivated while the frame was converting";
+    EXPECT_EQ(during.commit, S_OK);
+    // The frame's buffers and commit whole, then the stop: a black frame the
+    // same way, hold off, halt, mode detached.
+    const std::vector<std::string> oneFrame = {"GetVideoBuffer d0 0 0", "GetAuxBuffer d0 0 0",
+                                               "SubmitVideoBuffer d0 0", "SubmitAuxBuffer d0 0",
+                                               "Update d0 0 0"};
+    std::vector<std::string> frameThenStop = oneFrame;
+    frameThenStop.insert(frameThenStop.end(), oneFrame.begin(), oneFrame.end());
+    frameThenStop.insert(frameThenStop.end(), {"SetHold d0 0", "Run d0 0", "Detach d0 0"});
+    EXPECT_EQ(device.CallLog(), frameThenStop);
+}
+
+// A frame that starts while the teardown is held inside the device waits for
+// the whole teardown, then finds no HAL: it makes no device call at all.
+TEST_F(Teardown, AFrameStartedDuringTheTeardownWaitsForItAndFindsNoHal)
+{
+    RegisterHal(DeleteHalCallback);
+    int reopened = 0;
+    ASSERT_EQ(Configure(&reopened), 1);
+    device.ClearCallLog();
+    // The teardown's close: its first device call is the second SetHold (the
+    // stop made the first).
+    const int hold = device.Knob(TestbedDeviceCallSetHold, TestbedDeviceActionHold, E_FAIL, 2, 1);
+    ASSERT_GE(hold, 0);
+
+    FrameResult late;
+    HoldWatch watch;
+    watch.device = &device;
+    watch.knob = hold;
+    watch.lateFrame = &late;
+    HANDLE watcher = CreateThread(nullptr, 0, WatchHold, &watch, 0, nullptr);
+
+    SendMessageA(g_window, WM_DESTROY, 0, 0);  // the host window's thread tears down
+
+    Join(watcher);
+    Join(watch.lateFrameThread);
+    EXPECT_TRUE(watch.held);
+    EXPECT_TRUE(watch.stayedUnset) << "the frame ended while the teardown was held";
+    EXPECT_FALSE(late.foundHal);
+    EXPECT_EQ(device.Logged("GetVideoBuffer").size(), 1u) << "the frame called the device";
+    EXPECT_EQ(g_atRelease.calls, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // floating-point bitmap, writes each frame through the plug-in's bitmap
 // output device to the testbed output device, closes it, shows the About box
 // (answered by a second thread) and saves what the monitor showed as PNG.
+// The calls into the plug-in are max_host_calls.dll's, built as 3ds max is.
 //
 //   max_host.exe <output folder> [<folder as printed>]
 // One line per picture saved: "<folder as printed>/<file>: <what it shows>".
@@ -10,7 +11,6 @@
 
 #include <string>
 
-#include "float_bitmap.h"
 #include "max_host.h"
 #include "testbed_device.h"
 
@@ -84,16 +84,16 @@ int main(int argc, char** argv)
         return 1;
     }
     g_mainWindow = host.window();
-    void* object = CreateDeviceObject(host.Descriptor());
+    MaxDevice* object = CreateDeviceObject(host.Descriptor());
     if (!object) return 1;
     HostDevice device(object);
 
     // A 640x480 square-pixel render: the monitor's 720x486 frame shows it
     // fitted to its pixel aspect.
     FloatBitmap map(640, 480);
-    BitmapInfo info;
-    info.SetWidth(640);
-    info.SetHeight(480);
+    MaxImageInfo info = {};
+    info.width = 640;
+    info.height = 480;
     if (device.OpenOutput(&info, map.bitmap()) != 0) {
         fprintf(stderr, "max_host: the device did not open for output\n");
         return 1;

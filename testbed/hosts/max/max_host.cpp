@@ -19,12 +19,6 @@ bool MaxHost::Start(const wchar_t* plugin)
     return plugin_ != nullptr;
 }
 
-ClassDesc* MaxHost::Descriptor(int i) const
-{
-    auto libClassDesc = Export<ClassDesc* (*)(int)>("LibClassDesc");
-    return libClassDesc ? libClassDesc(i) : nullptr;
-}
-
 INT_PTR MaxHost::RunOnWindowThread(INT_PTR (*work)(void*), void* argument)
 {
     return window_->Run([work, argument] { return work(argument); });
@@ -50,11 +44,46 @@ void MaxHost::CloseWindow()
     if (window_) window_->Close(10000);
 }
 
-SlotCall HostDevice::Call(int slot, std::initializer_list<uint32_t> args)
+MaxSlotResult CallSlot(void* object, int slot, const std::vector<uint32_t>& args)
 {
-    const SlotCall result = CallMemberSlot(device_, slot, args);
-    if (result.stackMoved != 0) ++unbalanced_;
+    MaxSlotResult result = {};
+    MaxHostCallSlot(object, slot, args.data(), static_cast<int>(args.size()), &result);
     return result;
+}
+
+FloatBitmap::FloatBitmap(int width, int height)
+    : width_(width), height_(height), map_(MaxHostNewBitmap(width, height)),
+      pixels_(map_ ? MaxHostBitmapPixels(map_) : nullptr)
+{
+}
+
+FloatBitmap::~FloatBitmap()
+{
+    if (map_) MaxHostFreeBitmap(map_);
+}
+
+void FloatBitmap::Set(int x, int y, float r, float g, float b, float a)
+{
+    float* p = Pixel(x, y);
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+    p[3] = a;
+}
+
+MaxSlotResult HostDevice::Call(int slot, const std::vector<uint32_t>& args)
+{
+    const MaxSlotResult result = CallSlot(device_, slot, args);
+    if (result.stackError != 0) ++unbalanced_;
+    return result;
+}
+
+INT_PTR HostDevice::ShowAbout(HWND parent) { return static_cast<INT_PTR>(Call(12, {Arg(parent)}).eax); }
+
+void HostDevice::Delete()
+{
+    MaxHostDeleteDevice(device_);
+    device_ = nullptr;
 }
 
 BOOL CALLBACK FindAboutBox(HWND window, LPARAM found)
@@ -64,9 +93,4 @@ BOOL CALLBACK FindAboutBox(HWND window, LPARAM found)
     if (strcmp(title, "Quorvex Video Output Plug-in") != 0) return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
-}
-
-void* CreateDeviceObject(ClassDesc* descriptor)
-{
-    return CallMemberSlot(descriptor, 2, {0}).Pointer<void>();
 }

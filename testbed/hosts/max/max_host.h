@@ -1,17 +1,20 @@
 // The testbed's 3ds max: a main window whose class name is "3DSMAX", made on
 // a thread of its own that pumps messages before the plug-in is loaded, the
-// plug-in found through its exports, and its devices driven by slot number
-// as the host drives them.
+// plug-in found through its exports, and its devices driven as the host
+// drives them. Every call into the plug-in is made by max_host_calls.dll,
+// built as 3ds max is; this side keeps the process, the window and plain data.
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
-#include "bitmap_io.h"
-#include "class_desc.h"
+#include "host_calls.h"
 #include "host_main_window.h"
-#include "slot_call.h"
+
+// The bitmap library's 16-bit result and status word.
+typedef uint16_t BMMRES;
 
 class MaxHost {
 public:
@@ -34,7 +37,7 @@ public:
     }
 
     // LibClassDesc (i), as the host asks for each of LibNumberClasses' classes.
-    ClassDesc* Descriptor(int i = 0) const;
+    MaxDescriptor* Descriptor(int i = 0) const { return MaxHostClassDesc(plugin_, i); }
 
     // Runs `work(argument)` on the window's thread and returns its result.
     INT_PTR RunOnWindowThread(INT_PTR (*work)(void*), void* argument);
@@ -52,47 +55,90 @@ private:
     INT_PTR postedResult_ = 0;
 };
 
-// A device of the plug-in, driven through the host's slot numbers. Every
-// call notes whether the stack pointer moved.
+// Calls vtable[slot] of `object` with the stack checked (by the host side).
+MaxSlotResult CallSlot(void* object, int slot, const std::vector<uint32_t>& args = {});
+
+// The result of a slot call as the text it points to.
+inline const char* ResultText(const MaxSlotResult& result)
+{
+    return reinterpret_cast<const char*>(static_cast<UINT_PTR>(result.eax));
+}
+
+// The address a pointer argument travels as.
+template <class T>
+uint32_t Arg(T* pointer)
+{
+    return static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(pointer));
+}
+
+// A host bitmap of floating-point RGBA pixels, as the host renders into it,
+// with the faults a test needs.
+class FloatBitmap {
+public:
+    FloatBitmap(int width, int height);
+    ~FloatBitmap();
+    FloatBitmap(const FloatBitmap&) = delete;
+    FloatBitmap& operator=(const FloatBitmap&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    MaxBitmap* bitmap() const { return map_; }
+
+    // Pixel (x, y) as red, green, blue, alpha.
+    float* Pixel(int x, int y) { return pixels_ + (static_cast<size_t>(y) * width_ + x) * 4; }
+    void Set(int x, int y, float r, float g, float b, float a = 1.0f);
+
+    // The storage read of line y fails from now on (-1: none fails).
+    void FailLine(int y) { MaxHostFailLine(map_, y); }
+    // The bitmap's storage pointer becomes NULL (or comes back).
+    void DropStorage(bool dropped) { MaxHostDropStorage(map_, dropped); }
+    int Reads() const { return MaxHostBitmapReads(map_); }
+
+private:
+    int width_;
+    int height_;
+    MaxBitmap* map_;
+    float* pixels_;
+};
+
+// A device of the plug-in, driven as the host drives it.
 class HostDevice {
 public:
-    explicit HostDevice(void* device) : device_(device) {}
+    explicit HostDevice(MaxDevice* device) : device_(device) {}
 
-    void* object() const { return device_; }
-    BitmapIO* io() const { return static_cast<BitmapIO*>(device_); }
+    MaxDevice* object() const { return device_; }
 
-    SlotCall Call(int slot, std::initializer_list<uint32_t> args = {});
-    BMMRES OpenOutput(BitmapInfo* info, Bitmap* map) { return Call(27, {Arg(info), Arg(map)}).Word(); }
-    BMMRES Write(int frame) { return Call(28, {static_cast<uint32_t>(frame)}).Word(); }
-    BMMRES Close(int flag = 0) { return Call(29, {static_cast<uint32_t>(flag)}).Word(); }
-    Bitmap* Load(BitmapInfo* info, Bitmap* map, BMMRES* status)
-    {
-        return Call(26, {Arg(info), Arg(map), Arg(status)}).Pointer<Bitmap>();
-    }
-    INT_PTR ShowAbout(HWND parent) { return static_cast<INT_PTR>(Call(12, {Arg(parent)}).eax); }
-    // Slot 3 with the free flag, as the host deletes a device.
-    void Delete() { Call(3, {1}); device_ = nullptr; }
+    BMMRES OpenOutput(MaxImageInfo* info, MaxBitmap* map) { return MaxHostOpenOutput(device_, info, map); }
+    BMMRES Write(int frame) { return MaxHostWrite(device_, frame); }
+    int Close(int flag = 0) { return MaxHostClose(device_, flag); }
+    // The About box: the SDK declares no result, the plug-in leaves the
+    // dialog's in EAX; read through a checked slot call.
+    INT_PTR ShowAbout(HWND parent);
+    // Slot `slot` with the stack checked; a moved stack is counted.
+    MaxSlotResult Call(int slot, const std::vector<uint32_t>& args = {});
+    // As the host deletes a device (the virtual destructor, freeing).
+    void Delete();
 
     // The fields the host reads at fixed offsets.
-    Bitmap* map() const { return *At<Bitmap*>(20); }
+    MaxBitmap* map() const { return *At<MaxBitmap*>(20); }
     int openMode() const { return *At<int>(28); }
-    BitmapInfo* info() const { return At<BitmapInfo>(40); }
+    MaxImageInfo* info() const { return At<MaxImageInfo>(40); }
 
-    // Calls whose stack pointer moved.
+    // Checked calls whose stack pointer moved.
     int unbalancedCalls() const { return unbalanced_; }
 
 private:
     template <class T>
     T* At(size_t offset) const
     {
-        return reinterpret_cast<T*>(static_cast<BYTE*>(device_) + offset);
+        return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(device_) + offset);
     }
-    void* device_;
+    MaxDevice* device_;
     int unbalanced_ = 0;
 };
 
 // EnumThreadWindows callback: stores the plug-in's About box in *(HWND*)found.
 BOOL CALLBACK FindAboutBox(HWND window, LPARAM found);
 
-// Creates a device through the descriptor's slot 2; NULL when it refuses.
-void* CreateDeviceObject(ClassDesc* descriptor);
+// Creates a device through the descriptor; NULL when it refuses.
+inline MaxDevice* CreateDeviceObject(MaxDescriptor* descriptor) { return MaxHostCreateDevice(descriptor); }

@@ -283,7 +283,7 @@ int MirageHost::Service(int code, int32_t* block)
     case kServiceCommand: {
         bool hold;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            SectionHold guard(lock_);
             hold = block[0] && !heldCommand_.empty() && heldCommand_ == TextAt(block[0]);
             if (hold) heldCommand_.clear();
         }
@@ -291,7 +291,7 @@ int MirageHost::Service(int code, int32_t* block)
             SetEvent(commandHeld_);
             WaitForSingleObject(commandReleased_, INFINITE);
         }
-        std::lock_guard<std::mutex> lock(mutex_);
+        SectionHold guard(lock_);
         auto it = block[0] ? commands_.find(TextAt(block[0])) : commands_.end();
         if (it != commands_.end()) {
             result = it->second.result;
@@ -329,13 +329,13 @@ int MirageHost::Service(int code, int32_t* block)
 
 void MirageHost::Record(MirageServiceCall call)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     calls_.push_back(std::move(call));
 }
 
 std::vector<MirageServiceCall> MirageHost::Calls() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     return calls_;
 }
 
@@ -348,19 +348,19 @@ std::vector<std::string> MirageHost::CallLines() const
 
 void MirageHost::ClearCalls()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     calls_.clear();
 }
 
 void MirageHost::SetCommand(const std::string& command, int result, const std::string& reply)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     commands_[command] = Reply{result, reply};
 }
 
 void MirageHost::ClearCommands()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     commands_.clear();
 }
 
@@ -372,7 +372,7 @@ void MirageHost::SetProject(const std::string& id, const std::string& info)
 
 void MirageHost::HoldCommand(const std::string& command)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     ResetEvent(commandHeld_);
     ResetEvent(commandReleased_);
     heldCommand_ = command;
@@ -387,13 +387,13 @@ void MirageHost::ReleaseCommand() { SetEvent(commandReleased_); }
 
 void MirageHost::SetPref(const std::string& section, const std::string& key, const std::string& value)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     prefs_[{section, key}] = value;
 }
 
 bool MirageHost::GetPref(const std::string& section, const std::string& key, std::string* value) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     auto it = prefs_.find({section, key});
     if (it == prefs_.end()) return false;
     *value = it->second;
@@ -402,6 +402,6 @@ bool MirageHost::GetPref(const std::string& section, const std::string& key, std
 
 void MirageHost::ClearPrefs()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    SectionHold guard(lock_);
     prefs_.clear();
 }

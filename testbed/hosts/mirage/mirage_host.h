@@ -16,11 +16,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "host_main_window.h"
+#include "section_lock.h"
 #include "mirage_kit.h"
 
 // One service call as the host saw it.
@@ -171,7 +171,7 @@ private:
     mirage_kit::PiSequenceFinishFn sequenceFinish_ = nullptr;
     mirage_kit::PiMsgFn msg_ = nullptr;
 
-    mutable std::mutex mutex_;
+    mutable SectionLock lock_;
     std::vector<MirageServiceCall> calls_;
     struct Reply {
         int result;

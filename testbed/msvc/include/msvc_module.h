@@ -16,6 +16,7 @@ extern "C" {
 // msvcrt.dll
 void* __cdecl memcpy(void* to, const void* from, size_t size);
 void* __cdecl memset(void* to, int value, size_t size);
+void* __cdecl memmove(void* to, const void* from, size_t size);
 int __cdecl memcmp(const void* a, const void* b, size_t size);
 size_t __cdecl strlen(const char* text);
 int __cdecl strcmp(const char* a, const char* b);
@@ -38,7 +39,25 @@ __declspec(dllimport) MsvcHandle __stdcall GetModuleHandleA(const char* name);
 __declspec(dllimport) void* __stdcall GetProcAddress(MsvcHandle module, const char* name);
 __declspec(dllimport) long __stdcall InterlockedIncrement(volatile long* value);
 __declspec(dllimport) long __stdcall InterlockedDecrement(volatile long* value);
-__declspec(dllimport) int __stdcall HeapValidate(MsvcHandle heap, unsigned long flags, const void* block);
+__declspec(dllimport) int __stdcall HeapValidate(MsvcHandle heap, unsigned long flags,
+                                                 const void* block);
+
+// Appending to a file, and placing a window (the 3ds max testbed)
+__declspec(dllimport) MsvcHandle __stdcall CreateFileA(const char* name, unsigned long access,
+                                                       unsigned long share, void* security,
+                                                       unsigned long disposition,
+                                                       unsigned long attributes, MsvcHandle model);
+__declspec(dllimport) int __stdcall WriteFile(MsvcHandle file, const void* data, unsigned long size,
+                                              unsigned long* written, void* overlapped);
+__declspec(dllimport) int __stdcall CloseHandle(MsvcHandle handle);
+struct MsvcRect {
+    long left, top, right, bottom;
+};
+__declspec(dllimport) int __stdcall GetWindowRect(void* window, MsvcRect* rect);
+__declspec(dllimport) int __stdcall SetWindowPos(void* window, void* after, int x, int y, int cx,
+                                                 int cy, unsigned int flags);
+__declspec(dllimport) int __stdcall SystemParametersInfoA(unsigned int action, unsigned int param,
+                                                          void* value, unsigned int ini);
 
 }  // extern "C"
 

@@ -1,67 +1,66 @@
-// The host's class descriptor: a plug-in offers each of its classes to the
-// host through one, and the host calls its 49 operations by slot number.
-// Each slot is one vtable entry; the ones a plug-in leaves alone keep the
-// defaults below or those of core.dll.
+// The host's class descriptor: a plug-in offers each of its classes through
+// one. Declared in the host's order; MSVC places the overloads of one name
+// together, in reverse order of declaration, which gives the 49 slots noted.
+// The inline bodies are the defaults every plug-in carries; four operations
+// come from core.dll.
 #pragma once
 
-#include "interface_server.h"
-#include "max_api.h"
-#include "max_util.h"
+#include "base_interface.h"
 
-// A plug-in class identifier: two 32-bit words, returned by value.
-struct ClassId {
-    unsigned long a;
-    unsigned long b;
-};
-
-// An extra interface that a descriptor can carry.
-struct HostInterface {
-    InterfaceId id;
-    const char* name;
-};
-
-class MAX_CORE_API ClassDesc {
+class ClassDesc {
 public:
-    constexpr ClassDesc() = default;
+    virtual ~ClassDesc() {}                                                      // 0
+    virtual int IsPublic() = 0;                                                  // 1
+    virtual void* Create(BOOL loading = FALSE) = 0;                              // 2
+    virtual int BeginCreate(Interface*) { return 0; }                            // 3
+    virtual int EndCreate(Interface*) { return 0; }                              // 4
+    virtual const TCHAR* ClassName() = 0;                                        // 5
+    virtual SClass_ID SuperClassID() = 0;                                        // 6
+    virtual Class_ID ClassID() = 0;                                              // 7
+    virtual const TCHAR* Category() = 0;                                         // 8
+    virtual BOOL OkToCreate(Interface*) { return TRUE; }                         // 9
+    virtual BOOL HasClassParams() { return FALSE; }                              // 10
+    virtual void EditClassParams(HWND) {}                                        // 11
+    virtual void ResetClassParams(BOOL = FALSE) {}                               // 12
+    virtual int NumActionTables() { return 0; }                                  // 13
+    virtual ActionTable* GetActionTable(int) { return nullptr; }                 // 14
+    virtual BOOL IsManipulator() { return FALSE; }                               // 15
+    virtual BOOL CanManipulate(ReferenceTarget*) { return FALSE; }               // 16
+    virtual BOOL CanManipulateNode(INode*) { return FALSE; }                     // 17
+    virtual Manipulator* CreateManipulator(ReferenceTarget*, INode*) { return nullptr; }  // 19
+    virtual Manipulator* CreateManipulator(INode*) { return nullptr; }           // 18
+    virtual BOOL NeedsToSave() { return FALSE; }                                 // 20
+    virtual IOResult Save(ISave*) { return IO_OK; }                              // 21
+    virtual IOResult Load(ILoad*) { return IO_OK; }                              // 22
+    virtual DWORD InitialRollupPageState() { return 0x7fffffff; }                // 23
+    virtual const TCHAR* InternalName() { return nullptr; }                      // 24
+    virtual HINSTANCE HInstance() { return nullptr; }                            // 25
+    virtual int NumParamBlockDescs() { return 0; }                               // 26
+    virtual ParamBlockDesc2* GetParamBlockDesc(int) { return nullptr; }          // 27
+    virtual ParamBlockDesc2* GetParamBlockDescByID(BlockID) { return nullptr; }  // 28
+    virtual void AddParamBlockDesc(ParamBlockDesc2*) {}                          // 29
+    virtual void BeginEditParams(IObjParam*, ReferenceMaker*, ULONG, Animatable*) {}  // 30
+    virtual void EndEditParams(IObjParam*, ReferenceMaker*, ULONG, Animatable*) {}    // 31
+    virtual void InvalidateUI(ParamBlockDesc2*) {}                               // 32
+    MAX_CORE_API virtual TCHAR* GetRsrcString(INT_PTR id);                       // 33
+    virtual void MakeAutoParamBlocks(ReferenceMaker*) {}                         // 34
+    virtual int NumParamMaps() { return 0; }                                     // 35
+    virtual IParamMap2* GetParamMap(int) { return nullptr; }                     // 37
+    virtual IParamMap2* GetParamMap(ParamBlockDesc2*) { return nullptr; }        // 36
+    virtual void SetUserDlgProc(ParamBlockDesc2*, ParamMap2UserDlgProc* = nullptr) {}  // 38
+    virtual ParamMap2UserDlgProc* GetUserDlgProc(ParamBlockDesc2*) { return nullptr; }  // 39
+    virtual bool DrawRepresentation(COLORREF, HDC, Rect&) { return false; }      // 40
+    virtual int NumInterfaces() { return interfaces.Count(); }                   // 41
+    virtual FPInterface* GetInterfaceAt(int i) { return interfaces[i]; }         // 42
+    MAX_CORE_API virtual FPInterface* GetInterface(Interface_ID id);             // 44
+    MAX_CORE_API virtual FPInterface* GetInterface(TCHAR* name);                 // 43
+    MAX_CORE_API virtual void AddInterface(FPInterface* fpi);                    // 45
+    virtual void ClearInterfaces() { interfaces.ZeroCount(); }                   // 46
+    virtual Class_ID SubClassID() { return Class_ID(); }                         // 47
+    virtual INT_PTR Execute(int, ULONG_PTR = 0, ULONG_PTR = 0, ULONG_PTR = 0) { return 0; }  // 48
 
-    MAX_HOST_SLOT(0)
-    virtual int IsPublic() = 0;                       // 1
-    virtual void* Create(int loading) = 0;            // 2
-    MAX_HOST_SLOT(3)
-    MAX_HOST_SLOT(4)
-    virtual const char* ClassName() = 0;              // 5
-    virtual unsigned long SuperClassID() = 0;         // 6
-    virtual ClassId ClassID() = 0;                    // 7
-    virtual const char* Category() = 0;               // 8
-    MAX_HOST_SLOT(9)
-    MAX_HOST_SLOT_TENS(1)  // 10-19
-    MAX_HOST_SLOT_TENS(2)  // 20-29
-    MAX_HOST_SLOT_TENS(3)  // 30-39
-    MAX_HOST_SLOT(40)
-    // 41-44 come from core.dll.
-    virtual void* GetInterface(InterfaceId id);          // 41
-    virtual void* GetInterface(const char* name);        // 42
-    virtual void AddInterface(const HostInterface* iface);  // 43
-    virtual const char* GetRsrcString(long id);          // 44
-    MAX_HOST_SLOT(45)
-    MAX_HOST_SLOT(46)
-    MAX_HOST_SLOT(47)
-    MAX_HOST_SLOT(48)
-
-    // Runs when a plug-in library's static descriptor is destroyed.
-    ~ClassDesc()
-    {
-        zfree(interfaces_);
-        interfaces_ = nullptr;
-    }
-
-protected:
-    // The table AddInterface grows (zrealloc): a count and the entries.
-    struct Table {
-        int count;
-        const HostInterface* items[1];
-    };
-    Table* interfaces_ = nullptr;
+private:
+    Tab<FPInterface*> interfaces;
 };
 
-static_assert(sizeof(ClassDesc) == 8, "vtable pointer and interface table");
+static_assert(sizeof(ClassDesc) == 8, "the slot table and the interface table");

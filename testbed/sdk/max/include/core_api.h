@@ -1,8 +1,7 @@
 // Window helpers of the host's core library (core.dll).
 #pragma once
 
-#include <windows.h>
+#include "max_types.h"
 
-#include "max_api.h"
-
-MAX_CORE_API void CenterWindow(HWND child, HWND parent);
+// Centres `child` over `parent` (over the work area when there is none).
+MAX_CORE_API BOOL CenterWindow(HWND child, HWND parent);

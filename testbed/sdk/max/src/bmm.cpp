@@ -1,92 +1,112 @@
-// bmm.dll of the testbed: the bitmap device base with the host's own
-// operations, the image description, and a ProcessImageIOError that records
-// which description it was given.
-#include <string.h>
-
-#include <vector>
-
-#include "bitmap_io.h"
+// bmm.dll of the testbed: the device base with the host's own operations,
+// the image description's copy, and a ProcessImageIOError that reads the
+// description it is given, as the host's report does, and records it.
+#include "bitmap.h"
 #include "library_lock.h"
 #include "testbed_max.h"
 
 namespace {
-std::vector<TestbedMaxIoError>& Errors()
-{
-    static auto* errors = new std::vector<TestbedMaxIoError>;
-    return *errors;
-}
+
+constexpr int kMaxRecords = 256;
+TestbedMaxIoError g_errors[kMaxRecords];
+int g_errorCount;
 BMMRES g_errorResult = 0x5A5A;
-LONG g_liveDevices = 0;
+volatile long g_liveDevices;
+
+// The host's answer when a device has no driver for an operation.
+constexpr BMMRES kNoDriver = 4;
+
+const char* volatile g_lastBaseCall = "";
+
+template <class T>
+T Noted(const char* name, T result)
+{
+    g_lastBaseCall = name;
+    return result;
+}
+
+BMMRES Report(BitmapIO* device, BitmapInfo* bi, int error)
+{
+    TestbedMaxIoError record = {device, bi, error, bi->width, bi->height,
+                                static_cast<uint8_t>(bi->name[0])};
+    MsvcLock lock(LibraryLock());
+    if (g_errorCount < kMaxRecords) g_errors[g_errorCount] = record;
+    ++g_errorCount;
+    return g_errorResult;
+}
+
 }  // namespace
 
-BitmapInfo::BitmapInfo() : hostData(), width_(0), height_(0), hostTail() {}
-
-void BitmapInfo::CopyImageInfo(const BitmapInfo* from)
+void BitmapInfo::CopyImageInfo(BitmapInfo* from)
 {
-    if (from && from != this) memcpy(static_cast<void*>(this), from, sizeof *this);
+    if (from != this) memcpy(this, from, sizeof *this);
 }
 
-BitmapIO::BitmapIO() : hostFields_(), map(nullptr), hostField24_(0), openMode(kBitmapIOClosed),
-    hostFields32_()
+// Every field of the base is written, up to its last byte at 639.
+BitmapIO::BitmapIO()
+    : outputGammaTab(nullptr), privGammaTab(nullptr), gamma(1.0f), map(nullptr), storage(nullptr),
+      openMode(BMM_NOT_OPEN), prevIO(nullptr), nextIO(nullptr)
 {
     InterlockedIncrement(&g_liveDevices);
 }
 
 BitmapIO::~BitmapIO() { InterlockedDecrement(&g_liveDevices); }
 
-// The host's defaults for the operations a device may leave alone.
-BOOL BitmapIO::ShowImage(HWND, BitmapInfo*) { return FALSE; }
-void BitmapIO::GetCfgFilename(char* filename)
+// The host's own operations for those a device leaves alone; each notes its name.
+BOOL BitmapIO::ShowImage(HWND, BitmapInfo*) { return Noted("ShowImage", FALSE); }
+BOOL BitmapIO::ShowControl(HWND, DWORD) { return Noted("ShowControl", FALSE); }
+void BitmapIO::GetCfgFilename(TCHAR* filename)
 {
-    if (filename) filename[0] = 0;
+    filename[0] = 0;
+    Noted("GetCfgFilename", 0);
 }
-BOOL BitmapIO::ReadCfg() { return FALSE; }
-void BitmapIO::WriteCfg() {}
-BOOL BitmapIO::ValidatePiData(BitmapInfo*) { return FALSE; }
-DWORD BitmapIO::ChannelsRequired() { return 0; }
-BMMRES BitmapIO::GetImageInfoDlg(HWND, BitmapInfo*, const char*) { return 0; }
-BMMRES BitmapIO::GetImageName(BitmapInfo*, char* filename)
+BOOL BitmapIO::ReadCfg() { return Noted("ReadCfg", FALSE); }
+void BitmapIO::WriteCfg() { Noted("WriteCfg", 0); }
+BOOL BitmapIO::ValidatePiData(BitmapInfo*) { return Noted("ValidatePiData", FALSE); }
+DWORD BitmapIO::ChannelsRequired() { return Noted("ChannelsRequired", 0); }
+BMMRES BitmapIO::GetImageInfoDlg(HWND, BitmapInfo*, const TCHAR*) { return Noted("GetImageInfoDlg", kNoDriver); }
+BMMRES BitmapIO::GetImageName(BitmapInfo*, TCHAR* filename)
 {
-    if (filename) filename[0] = 0;
-    return 0;
+    filename[0] = 0;
+    return Noted("GetImageName", 0);
 }
-void* BitmapIO::GetPaviFile(BitmapInfo*) { return nullptr; }
-int BitmapIO::EvalMatch(const char*) { return 0; }
+BMMRES BitmapIO::OpenOutput(BitmapInfo*, Bitmap*) { return Noted("OpenOutput", kNoDriver); }
+BMMRES BitmapIO::Write(int) { return Noted("Write", kNoDriver); }
+int BitmapIO::Close(int) { return Noted("Close", FALSE); }
+PAVIFILE BitmapIO::GetPaviFile() { return Noted("GetPaviFile", nullptr); }
+void BitmapIO::EvalMatch(TCHAR*) { Noted("EvalMatch", 0); }
 
-BMMRES BitmapIO::ProcessImageIOError(BitmapInfo* info, int error)
-{
-    EnterCriticalSection(LibraryLock());
-    Errors().push_back({this, info, error});
-    const BMMRES result = g_errorResult;
-    LeaveCriticalSection(LibraryLock());
-    return result;
-}
+BMMRES BitmapIO::ProcessImageIOError(BitmapInfo* bi, TCHAR*) { return Report(this, bi, -1); }
+BMMRES BitmapIO::ProcessImageIOError(BitmapInfo* bi, int errorcode) { return Report(this, bi, errorcode); }
 
 int TestbedMaxIoErrorCount(void)
 {
-    EnterCriticalSection(LibraryLock());
-    const int n = static_cast<int>(Errors().size());
-    LeaveCriticalSection(LibraryLock());
-    return n;
+    MsvcLock lock(LibraryLock());
+    return g_errorCount;
 }
 
-TestbedMaxIoError TestbedMaxIoErrorAt(int index)
+int TestbedMaxIoErrorAt(int index, TestbedMaxIoError* record)
 {
-    TestbedMaxIoError record = {nullptr, nullptr, -1};
-    EnterCriticalSection(LibraryLock());
-    if (index >= 0 && index < static_cast<int>(Errors().size())) record = Errors()[index];
-    LeaveCriticalSection(LibraryLock());
-    return record;
+    MsvcLock lock(LibraryLock());
+    if (index < 0 || index >= g_errorCount || index >= kMaxRecords) return 0;
+    *record = g_errors[index];
+    return 1;
 }
 
-void TestbedMaxSetIoErrorResult(BMMRES result) { g_errorResult = result; }
+void TestbedMaxSetIoErrorResult(uint16_t result)
+{
+    MsvcLock lock(LibraryLock());
+    g_errorResult = result;
+}
 
-LONG TestbedMaxLiveDevices(void) { return g_liveDevices; }
+long TestbedMaxLiveDevices(void) { return g_liveDevices; }
+
+const char* TestbedMaxLastBitmapIOCall(void) { return g_lastBaseCall; }
 
 void TestbedMaxResetBmm(void)
 {
-    EnterCriticalSection(LibraryLock());
-    Errors().clear();
+    MsvcLock lock(LibraryLock());
+    g_errorCount = 0;
     g_errorResult = 0x5A5A;
-    LeaveCriticalSection(LibraryLock());
+    g_lastBaseCall = "";
 }

@@ -1,16 +1,17 @@
-// The lock of one testbed host library: made on first use and never freed,
-// so that records made while the process exits still find it. Each library
-// that includes this has a lock of its own.
+// The lock of one testbed host library: made when the library loads (its
+// static constructors run then) and never freed, so that records made while
+// the process exits still find it. Each library that includes this has a
+// lock of its own.
 #pragma once
 
-#include <windows.h>
+#include "msvc_module.h"
 
-inline CRITICAL_SECTION* LibraryLock()
-{
-    static CRITICAL_SECTION* section = [] {
-        auto* s = new CRITICAL_SECTION;
-        InitializeCriticalSection(s);
-        return s;
-    }();
-    return section;
-}
+class LibraryLockSection {
+public:
+    LibraryLockSection() { InitializeCriticalSection(&section); }
+    MsvcCriticalSection section;
+};
+
+inline LibraryLockSection g_libraryLock;
+
+inline MsvcCriticalSection& LibraryLock() { return g_libraryLock.section; }
