@@ -1,31 +1,11 @@
-// Calls across a host boundary with the stack pointer checked. The caller
-// lays out the argument area as an MSVC-built host does (a by-value object is
-// copy-constructed in place there, a hidden result pointer comes first), calls
-// with the object in ECX, and measures how many bytes the callee took off the
-// stack: the callee of a member call pops its whole argument area (thiscall),
-// the callee of a free function pops nothing (cdecl). The stack pointer is put
-// back afterwards, so a wrong callee cannot derail the caller.
+// Checked calls from the MSVC-mode side. The caller lays out the argument
+// area as an MSVC-built host does (a by-value object is copy-constructed in
+// place there, a hidden result pointer comes first); msvc_call.h says what is
+// measured.
 #pragma once
 
+#include "msvc_call.h"
 #include "msvc_module.h"
-
-struct MsvcCallResult {
-    uint32_t eax;        // the result; a bool is its low byte, 16-bit results its low half
-    uint32_t edx;
-    int32_t stackError;  // bytes popped minus bytes the convention pops; 0 when balanced
-
-    void* Pointer() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(eax)); }
-};
-
-struct MsvcCall {
-    const void* function;
-    void* self;              // ECX for a member call; NULL for a free function
-    uint32_t argumentBytes;  // size of the argument area, a multiple of 4
-    uint32_t calleePops;     // what the convention makes the callee pop
-    // Fills the argument area where the callee will find it.
-    void(__cdecl* build)(void* area, void* context);
-    void* context;
-};
 
 MsvcCallResult MsvcInvoke(const MsvcCall& call);
 
