@@ -100,12 +100,31 @@ int MaxHostClose(MaxDevice* device, int flag) { return Device(device)->Close(fla
 
 void MaxHostDeleteDevice(MaxDevice* device) { delete Device(device); }
 
-void MaxHostCallSlot(void* object, int slot, const uint32_t* words, int count, MaxSlotResult* result)
+namespace {
+
+MsvcWords Words(const uint32_t* words, int count)
 {
     MsvcWords args = MsvcArgs();
     for (int i = 0; i < count && i < MsvcWords::kMax; ++i) args.word[args.count++] = words[i];
-    const MsvcCallResult call = MsvcCallSlot(object, slot, args);
+    return args;
+}
+
+}  // namespace
+
+void MaxHostCallSlot(void* object, int slot, const uint32_t* words, int count, MaxSlotResult* result)
+{
+    const MsvcCallResult call = MsvcCallSlot(object, slot, Words(words, count));
     *result = MaxSlotResult{call.eax, call.edx, call.stackError};
+}
+
+int MaxHostCallExport(void* plugin, const char* name, const uint32_t* words, int count,
+                      MaxSlotResult* result)
+{
+    const void* function = GetProcAddress(plugin, name);
+    if (!function) return 0;
+    const MsvcCallResult call = MsvcCallFree(function, Words(words, count));
+    *result = MaxSlotResult{call.eax, call.edx, call.stackError};
+    return 1;
 }
 
 MaxBitmap* MaxHostNewBitmap(int width, int height)

@@ -39,6 +39,11 @@ extern "C" {
 // LibClassDesc(i) of the loaded plug-in, found by name and called as the host does.
 MAX_HOST_CALLS MaxDescriptor* MaxHostClassDesc(void* plugin, int i);
 
+// The plug-in's export `name` called as a free function with `count` 32-bit
+// argument words, the stack checked. 0 when the plug-in has no such export.
+MAX_HOST_CALLS int MaxHostCallExport(void* plugin, const char* name, const uint32_t* words,
+                                     int count, MaxSlotResult* result);
+
 // Plain C++ calls, compiled as 3ds max compiles its own.
 MAX_HOST_CALLS MaxDevice* MaxHostCreateDevice(MaxDescriptor* descriptor);  // Create(FALSE)
 MAX_HOST_CALLS void MaxHostAddInterface(MaxDescriptor* descriptor, MaxInterface* iface);

@@ -44,6 +44,16 @@ void MaxHost::CloseWindow()
     if (window_) window_->Close(10000);
 }
 
+MaxSlotResult MaxHost::CallExport(const char* name, const std::vector<uint32_t>& args,
+                                  bool* found) const
+{
+    MaxSlotResult result = {};
+    const int known = MaxHostCallExport(plugin_, name, args.data(), static_cast<int>(args.size()),
+                                        &result);
+    if (found) *found = known != 0;
+    return result;
+}
+
 MaxSlotResult CallSlot(void* object, int slot, const std::vector<uint32_t>& args)
 {
     MaxSlotResult result = {};

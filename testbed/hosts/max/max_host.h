@@ -30,11 +30,10 @@ public:
     DWORD windowThreadId() const { return window_ ? window_->threadId() : 0; }
     HMODULE plugin() const { return plugin_; }
 
-    template <class Fn>
-    Fn Export(const char* name) const
-    {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(plugin_, name)));
-    }
+    // The export `name` called by the host side as a free function, the
+    // stack checked; `found` tells whether the plug-in has it.
+    MaxSlotResult CallExport(const char* name, const std::vector<uint32_t>& args = {},
+                             bool* found = nullptr) const;
 
     // LibClassDesc (i), as the host asks for each of LibNumberClasses' classes.
     MaxDescriptor* Descriptor(int i = 0) const { return MaxHostClassDesc(plugin_, i); }
